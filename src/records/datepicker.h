@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+
+class QDateEdit;
+class QToolButton;
+
+// A date box with a calendar drop-down that can also be empty: a record whose date column is
+// NULL shows an empty box, which stays empty (and NULL) until the user picks a date.
+class DatePicker : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget *parent = nullptr);
+
+    // An invalid date means empty.
+    QDate date() const;
+    void setDate(const QDate &date);
+    bool isEmpty() const { return !date().isValid(); }
+
+signals:
+    void dateChanged(const QDate &date);
+
+private:
+    class Private;
+    Private *d;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class DatePicker;
+
+// The bar at the foot of a calculator window that steps through the records of one table of
+// the simulation database: first, previous, next and last record around the caption
+// "データ移動". Bound boxes show the current record; before the navigator leaves a record it
+// writes every bound box whose text (or date) differs from what was shown for that record.
+//
+// Child objectNames: "First", "Previous", "Next", "Last" (the buttons), "Caption".
+class RecordNavigator : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordNavigator(QWidget *parent = nullptr);
+    ~RecordNavigator() override; // stores the current record
+
+    // The database file and the table to open; both are set before open().
+    void setDatabaseName(const QString &path);
+    QString databaseName() const;
+    void setRecordSource(const QString &table);
+    QString recordSource() const;
+
+    // Binds a box to a column of the table. Bind before open().
+    void bind(QLineEdit *box, const QString &column);
+    void bind(QPlainTextEdit *box, const QString &column);
+    void bind(QComboBox *box, const QString &column); // an editable combo: its typed text
+    void bind(DatePicker *picker, const QString &column);
+
+    // Opens the file and the table and shows the first record. On failure shows a message
+    // naming the file and what is wrong, leaves the file untouched, disables the buttons and
+    // returns false; the window stays usable without records.
+    bool open();
+    bool isOpen() const;
+
+    int recordCount() const;
+    int currentIndex() const; // 0-based, -1 when nothing is open
+
+    // Writes the changed bound boxes of the current record; true when nothing failed.
+    bool storeCurrent();
+
+public slots:
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+
+signals:
+    // The record reset: raised after every button press, once the record being left is
+    // stored and the record now current is shown. Never raised when the window opens.
+    void recordReset(int action, int save);
+
+private:
+    class Private;
+    Private *d;
+};
