@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The arithmetic of the yen fixed-term deposit window over its box texts: the interest a deposit
+// earns over its term and what remains after the 20 % tax withheld at source. It knows no
+// widget; the window hands it the texts of its inputs and writes the texts it returns.
+namespace DomesticDeposit {
+
+// The texts of the input boxes, as the window shows them.
+struct Inputs {
+    QString gankin;      // principal in yen
+    QString riritsu;     // annual rate in percent
+    QString yonyukikan;  // deposit period in months
+    QString fukurikikan; // compounding period in months; exactly "0" asks for simple interest
+};
+
+// What one press of "計算" produces: either the two result texts, or the message to show
+// instead (and then nothing is written).
+struct Outcome {
+    bool computed = false;
+    QString message;
+    QString risokugaku;       // interest, "Currency"
+    QString gensenrisokugaku; // interest after withholding, "Currency"
+};
+
+// Shown when a required input is missing or any input cannot be used.
+inline const QString requiredInputsMessage =
+    QStringLiteral("元金、年利率、預入期間を入力してください。");
+
+Outcome compute(const Inputs &inputs);
+
+} // namespace DomesticDeposit
