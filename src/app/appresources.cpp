@@ -1,0 +1,12 @@
+#include "appresources.h"
+
+#include <QtGlobal>
+
+void initAppResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    Q_UNUSED(done);
+}

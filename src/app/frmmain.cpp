@@ -1,0 +1,92 @@
+#include "frmmain.h"
+
+#include "appresources.h"
+#include "mainmenubar.h"
+#include "mdiarrangement.h"
+#include "windowmenu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPointer>
+#include <QSettings>
+
+frmMain::frmMain(QSettings &settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+{
+    initAppResources();
+    setObjectName(u"frmMain"_qs);
+    setWindowTitle(u"Kanelogica"_qs);
+    setWindowIcon(QIcon(u":/icons/kanelogica.svg"_qs));
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(u"mdiArea"_qs);
+    // The application-workspace colour of the platform's style.
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdiArea);
+
+    m_menus = new MainMenuBar(menuBar());
+    m_windowMenu = new WindowMenu(m_menus->mnuWindow, m_mdiArea);
+
+    connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
+            [this] { arrange(MdiArrangement::Cascade); });
+    connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,
+            [this] { arrange(MdiArrangement::TileHorizontal); });
+    connect(m_menus->mnuWindowTileVertical, &QAction::triggered, this,
+            [this] { arrange(MdiArrangement::TileVertical); });
+    connect(m_menus->mnuWindowArrangeIcons, &QAction::triggered, this,
+            [this] { arrange(MdiArrangement::ArrangeIcons); });
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::load()
+{
+}
+
+QMdiSubWindow *frmMain::activeDocumentWindow() const
+{
+    return m_mdiArea->activeSubWindow();
+}
+
+void frmMain::arrange(int code)
+{
+    MdiArrangement::arrange(m_mdiArea, code);
+}
+
+bool frmMain::documentWindowsAgreeToClose()
+{
+    // Every window is asked before any closes, so one refusal leaves them all open.
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *window : windows) {
+        QWidget *document = window->widget() ? window->widget() : window;
+        QCloseEvent question;
+        QCoreApplication::sendEvent(document, &question);
+        if (!question.isAccepted())
+            return false;
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!documentWindowsAgreeToClose()) {
+        event->ignore();
+        return;
+    }
+    // They have agreed already: close them without asking a second time.
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows)
+        delete window;
+
+    event->accept();
+    emit closed();
+}

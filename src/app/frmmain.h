@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+
+class MainMenuBar;
+class QMdiArea;
+class QMdiSubWindow;
+class QSettings;
+class WindowMenu;
+
+// The main window: the frame that holds the document windows, with the menu bar, the two
+// toolbars and the status bar. It exists once for the whole run.
+//
+// Document windows are the frame's sub-windows. Before the frame closes, each is asked whether
+// it may close by a QCloseEvent sent to its widget; a widget that ignores the event refuses,
+// and then nothing closes.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `settings` holds the window's placement; it must outlive the window.
+    explicit frmMain(QSettings &settings, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The load step: restores the placement and fills the font list. Runs before the window
+    // is first shown.
+    void load();
+
+    MainMenuBar *menus() const { return m_menus; }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    WindowMenu *windowMenu() const { return m_windowMenu; }
+
+    // The document window active in the frame, or nullptr.
+    QMdiSubWindow *activeDocumentWindow() const;
+
+    // Arranges the document windows by arrangement code 0 to 3 (see MdiArrangement).
+    void arrange(int code);
+
+signals:
+    // The window has completed its close: every document window agreed and the placement
+    // is written. The program ends here.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // No context menu for hiding toolbars one by one: they are shown and hidden together.
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    bool documentWindowsAgreeToClose();
+
+    QSettings &m_settings;
+    QMdiArea *m_mdiArea = nullptr;
+    MainMenuBar *m_menus = nullptr;
+    WindowMenu *m_windowMenu = nullptr;
+};

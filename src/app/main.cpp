@@ -1,0 +1,12 @@
+#include "module1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kanelogica"));
+    QApplication::setApplicationName(QStringLiteral("Kanelogica"));
+    Module1::Main();
+    return application.exec();
+}

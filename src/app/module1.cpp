@@ -1,0 +1,44 @@
+#include "module1.h"
+
+#include "frmmain.h"
+#include "frmsplash.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSettings>
+
+namespace Module1 {
+
+namespace {
+
+QPointer<frmMain> theMainWindow;
+
+} // namespace
+
+void Main()
+{
+    auto *splash = new frmSplash;
+    splash->showAndPaint();
+
+    // The settings store lives as long as the application and is written out with it.
+    auto *settings = new QSettings(u"Kanelogica"_qs, u"Kanelogica"_qs, qApp);
+    theMainWindow = new frmMain(*settings);
+    theMainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    theMainWindow->load();
+
+    splash->close();
+    delete splash;
+
+    // The program ends as soon as the main window has closed; other windows still open are
+    // discarded with it.
+    QObject::connect(theMainWindow, &frmMain::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    theMainWindow->show();
+}
+
+frmMain *mainWindow()
+{
+    return theMainWindow;
+}
+
+} // namespace Module1
