@@ -1,0 +1,69 @@
+#include "depositform.h"
+
+#include "colours.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+namespace DepositForm {
+
+QStringList periodList()
+{
+    return {u"1"_qs, u"3"_qs, u"6"_qs, u"12"_qs, u"24"_qs, u"36"_qs};
+}
+
+QLineEdit *inputBox(const QString &name, Qt::Alignment alignment)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(name);
+    box->setAlignment(alignment | Qt::AlignVCenter);
+    return box;
+}
+
+QComboBox *editableCombo(const QString &name, const QStringList &list)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    // A typed text is kept as typed, never added to the fixed list.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->addItems(list);
+    combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QLineEdit *resultBox(const QString &name)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(name);
+    box->setFrame(false);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setMinimumWidth(150);
+    Colours::setBackground(box, Colours::resultGrey);
+    return box;
+}
+
+void addRow(QGridLayout *grid, int row, const QString &label, QWidget *box)
+{
+    auto *caption = new QLabel(label);
+    caption->setBuddy(box);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row, 1);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+} // namespace DepositForm

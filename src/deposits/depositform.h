@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QString;
+class QWidget;
+
+// Building blocks shared by the two deposit windows.
+namespace DepositForm {
+
+// The deposit and compounding periods offered in months.
+QStringList periodList();
+
+// An input text box, right-aligned for numbers.
+QLineEdit *inputBox(const QString &name, Qt::Alignment alignment);
+// An editable combo box with a fixed list; what the user types is its text.
+QComboBox *editableCombo(const QString &name, const QStringList &list);
+// A result box: no border, right-aligned, empty on result grey until a computation fills it.
+QLineEdit *resultBox(const QString &name);
+
+// Puts a row into a frame's grid: the label at the left, the box beside it.
+void addRow(QGridLayout *grid, int row, const QString &label, QWidget *box);
+
+// Places a top-level window in the middle of its screen.
+void centreOnScreen(QWidget *window);
+
+} // namespace DepositForm

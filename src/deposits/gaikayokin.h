@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class DatePicker;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+
+// The foreign-currency deposit window: a deposit of the table `gaikayokin` in its input boxes,
+// followed from yen into the currency, through interest and withholding, and back into yen.
+class gaikayokin : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit gaikayokin(QWidget *parent = nullptr);
+    ~gaikayokin() override;
+
+    // The menu entry: loads the one window on first use (closing it unloads it), shows it,
+    // brings it to the front and shows the principal in the "Currency" format.
+    static gaikayokin *showFromMenu();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Command3_Click();
+    void Data1_RecordReset(int action, int save);
+
+    QGroupBox *Frame7;
+    QLineEdit *meisyo;
+    DatePicker *DTPicker1;
+    QComboBox *Combo1;
+    QLineEdit *gankin;
+    QLineEdit *tts;
+    QLineEdit *riritsu;
+    QComboBox *yonyukikan;
+    QComboBox *fukurikikan;
+    QLabel *Label1;
+    QLineEdit *ttb;
+    QGroupBox *Frame8;
+    QLineEdit *ganpon;
+    QLineEdit *risokugaku;
+    QLineEdit *gensenrisokugaku;
+    QLineEdit *goukei;
+    QLineEdit *tedorigaku;
+    QLineEdit *soneki;
+    QPushButton *Command3;
+    RecordNavigator *Data1;
+
+    bool m_placed = false;
+};

@@ -1,0 +1,148 @@
+#include "kokunaiteiki.h"
+
+#include "boxtext.h"
+#include "colours.h"
+#include "datepicker.h"
+#include "depositform.h"
+#include "dialogs.h"
+#include "domesticdeposit.h"
+#include "programfolder.h"
+#include "recordnavigator.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace DepositForm;
+
+kokunaiteiki::kokunaiteiki(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(u"kokunaiteiki"_qs);
+    setWindowTitle(u"国内定期預金"_qs);
+
+    Frame5 = new QGroupBox(u"入力項目"_qs);
+    Frame5->setObjectName(u"Frame5"_qs);
+    meisyo = inputBox(u"meisyo"_qs, Qt::AlignLeft);
+    yonyubi = new DatePicker;
+    yonyubi->setObjectName(u"yonyubi"_qs);
+    gankin = inputBox(u"gankin"_qs, Qt::AlignRight);
+    riritsu = inputBox(u"riritsu"_qs, Qt::AlignRight);
+    yonyukikan = editableCombo(u"yonyukikan"_qs, periodList());
+    fukurikikan = editableCombo(u"fukurikikan"_qs, periodList());
+    fukurikikan->setEditText(u"0"_qs);
+    Label1 = new QLabel(u"（ゼロなら単利計算となります）"_qs);
+    Label1->setObjectName(u"Label1"_qs);
+
+    auto *inputs = new QGridLayout(Frame5);
+    addRow(inputs, 0, u"名称"_qs, meisyo);
+    addRow(inputs, 1, u"預入日"_qs, yonyubi);
+    addRow(inputs, 2, u"元金"_qs, gankin);
+    addRow(inputs, 3, u"年利率（％）"_qs, riritsu);
+    addRow(inputs, 4, u"預入期間(月)"_qs, yonyukikan);
+    addRow(inputs, 5, u"複利期間(月)"_qs, fukurikikan);
+    inputs->addWidget(Label1, 6, 0, 1, 2, Qt::AlignRight);
+    inputs->setRowStretch(7, 1);
+    inputs->setColumnStretch(1, 1);
+
+    Frame6 = new QGroupBox(u"運用益シミュレーション"_qs);
+    Frame6->setObjectName(u"Frame6"_qs);
+    risokugaku = resultBox(u"risokugaku"_qs);
+    gensenrisokugaku = resultBox(u"gensenrisokugaku"_qs);
+    auto *results = new QGridLayout(Frame6);
+    addRow(results, 0, u"利息額"_qs, risokugaku);
+    addRow(results, 1, u"源泉後利息額"_qs, gensenrisokugaku);
+    results->setColumnStretch(1, 1);
+
+    Command8 = new QPushButton(u"計算"_qs);
+    Command8->setObjectName(u"Command8"_qs);
+    Data4 = new RecordNavigator;
+    Data4->setObjectName(u"Data4"_qs);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame6);
+    right->addWidget(Command8, 0, Qt::AlignRight);
+    right->addStretch(1);
+    right->addWidget(Data4);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Frame5, 1);
+    layout->addLayout(right, 1);
+
+    connect(Command8, &QPushButton::clicked, this, &kokunaiteiki::Command8_Click);
+    connect(Data4, &RecordNavigator::recordReset, this, &kokunaiteiki::Data4_RecordReset);
+
+    // The deposit on show is the first record of `teikij`.
+    Data4->setDatabaseName(ProgramFolder::file(u"kanelogica.db"_qs));
+    Data4->setRecordSource(u"teikij"_qs);
+    Data4->bind(meisyo, u"meisyo"_qs);
+    Data4->bind(yonyubi, u"yonyuubi"_qs);
+    Data4->bind(gankin, u"gannkinn"_qs);
+    Data4->bind(riritsu, u"risoku"_qs);
+    Data4->bind(yonyukikan, u"yonyuukikann"_qs);
+    Data4->bind(fukurikikan, u"fukurikikan"_qs);
+    Data4->open();
+}
+
+kokunaiteiki::~kokunaiteiki() = default;
+
+kokunaiteiki *kokunaiteiki::showFromMenu()
+{
+    static QPointer<kokunaiteiki> window;
+    if (!window) {
+        window = new kokunaiteiki;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+    window->showPrincipalAsCurrency();
+    return window;
+}
+
+void kokunaiteiki::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen(this);
+    }
+}
+
+void kokunaiteiki::Command8_Click()
+{
+    const DomesticDeposit::Outcome outcome = DomesticDeposit::compute(
+        {gankin->text(), riritsu->text(), yonyukikan->currentText(), fukurikikan->currentText()});
+    if (!outcome.computed) {
+        showMessage(this, outcome.message);
+        return;
+    }
+    risokugaku->setText(outcome.risokugaku);
+    Colours::setBackground(risokugaku, Colours::resultYellow);
+    gensenrisokugaku->setText(outcome.gensenrisokugaku);
+    Colours::setBackground(gensenrisokugaku, Colours::resultYellow);
+}
+
+void kokunaiteiki::Data4_RecordReset(int, int)
+{
+    for (QLineEdit *result : {risokugaku, gensenrisokugaku}) {
+        result->setText(BoxText::emptyResultMarker);
+        Colours::setBackground(result, Colours::resultGrey);
+    }
+    // The reformatted principal belongs to the record now current.
+    showPrincipalAsCurrency();
+}
+
+void kokunaiteiki::showPrincipalAsCurrency()
+{
+    gankin->setText(BoxText::formatText(gankin->text(), BoxText::Pattern::Currency));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class DatePicker;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RecordNavigator;
+
+// The yen fixed-term deposit window: a deposit of the table `teikij` in its input boxes, the
+// interest it earns and the interest after the 20 % tax withheld at source.
+class kokunaiteiki : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit kokunaiteiki(QWidget *parent = nullptr);
+    ~kokunaiteiki() override;
+
+    // The menu entry: loads the one window on first use (closing it unloads it), shows it,
+    // brings it to the front and shows the principal in the "Currency" format.
+    static kokunaiteiki *showFromMenu();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Command8_Click();
+    void Data4_RecordReset(int action, int save);
+    void showPrincipalAsCurrency();
+
+    QGroupBox *Frame5;
+    QLineEdit *meisyo;
+    DatePicker *yonyubi;
+    QLineEdit *gankin;
+    QLineEdit *riritsu;
+    QComboBox *yonyukikan;
+    QComboBox *fukurikikan;
+    QLabel *Label1;
+    QGroupBox *Frame6;
+    QLineEdit *risokugaku;
+    QLineEdit *gensenrisokugaku;
+    QPushButton *Command8;
+    RecordNavigator *Data4;
+
+    bool m_placed = false;
+};
