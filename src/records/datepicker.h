@@ -14,6 +14,7 @@ class DatePicker : public QWidget
 
 public:
     explicit DatePicker(QWidget *parent = nullptr);
+    ~DatePicker() override;
 
     // An invalid date means empty.
     QDate date() const;

@@ -18,6 +18,9 @@ class RecordNavigator : public QWidget
     Q_OBJECT
 
 public:
+    // The first argument of recordReset: the button that was pressed.
+    enum Action { ActionFirst = 1, ActionPrevious = 2, ActionNext = 3, ActionLast = 4 };
+
     explicit RecordNavigator(QWidget *parent = nullptr);
     ~RecordNavigator() override; // stores the current record
 
@@ -54,7 +57,12 @@ public slots:
 signals:
     // The record reset: raised after every button press, once the record being left is
     // stored and the record now current is shown. Never raised when the window opens.
+    // `action` is an Action; `save` is 1 when the record left was written, else 0.
     void recordReset(int action, int save);
+
+protected:
+    // Stores the current record when the window that holds the navigator closes or hides.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Private;

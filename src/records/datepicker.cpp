@@ -1,0 +1,126 @@
+#include "datepicker.h"
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString displayFormat = u"yyyy/MM/dd"_qs;
+
+// A typed date: year, month and day with slashes, hyphens or full stops between them.
+QDate parseTyped(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString &format : {u"yyyy/M/d"_qs, u"yyyy-M-d"_qs, u"yyyy.M.d"_qs}) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+} // namespace
+
+class DatePicker::Private
+{
+public:
+    QLineEdit *edit = nullptr;
+    QToolButton *button = nullptr;
+    QFrame *popup = nullptr;
+    QCalendarWidget *calendar = nullptr;
+    QDate date;
+
+    QString text() const { return date.isValid() ? date.toString(displayFormat) : QString(); }
+};
+
+DatePicker::DatePicker(QWidget *parent)
+    : QWidget(parent)
+    , d(new Private)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    d->edit = new QLineEdit(this);
+    d->edit->setObjectName(u"edit"_qs);
+    layout->addWidget(d->edit);
+
+    d->button = new QToolButton(this);
+    d->button->setObjectName(u"calendarButton"_qs);
+    d->button->setArrowType(Qt::DownArrow);
+    d->button->setToolTip(u"カレンダーから日付を選ぶ"_qs);
+    d->button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(d->button);
+
+    d->popup = new QFrame(this, Qt::Popup);
+    d->popup->setObjectName(u"calendarPopup"_qs);
+    d->popup->setFrameShape(QFrame::StyledPanel);
+    auto *popupLayout = new QVBoxLayout(d->popup);
+    popupLayout->setContentsMargins(1, 1, 1, 1);
+    d->calendar = new QCalendarWidget(d->popup);
+    d->calendar->setObjectName(u"calendar"_qs);
+    popupLayout->addWidget(d->calendar);
+
+    setFocusProxy(d->edit);
+    setSizePolicy(d->edit->sizePolicy());
+
+    // A typed date counts as soon as it reads as a date, so that a record stored while the
+    // cursor is still in the box gets it; the text is tidied when the typing ends.
+    connect(d->edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.trimmed().isEmpty()) {
+            if (d->date.isValid()) {
+                d->date = QDate();
+                emit dateChanged(d->date);
+            }
+            return;
+        }
+        const QDate typed = parseTyped(text);
+        if (typed.isValid() && typed != d->date) {
+            d->date = typed;
+            emit dateChanged(d->date);
+        }
+    });
+    connect(d->edit, &QLineEdit::editingFinished, this, [this] {
+        if (d->edit->text() != d->text())
+            d->edit->setText(d->text());
+    });
+
+    connect(d->button, &QToolButton::clicked, this, [this] {
+        d->calendar->setSelectedDate(d->date.isValid() ? d->date : QDate::currentDate());
+        d->popup->adjustSize();
+        d->popup->move(mapToGlobal(QPoint(0, height())));
+        d->popup->show();
+        d->calendar->setFocus();
+    });
+    const auto pick = [this](const QDate &date) {
+        d->popup->hide();
+        setDate(date);
+        d->edit->setFocus();
+    };
+    connect(d->calendar, &QCalendarWidget::clicked, this, pick);
+    connect(d->calendar, &QCalendarWidget::activated, this, pick);
+}
+
+DatePicker::~DatePicker()
+{
+    delete d;
+}
+
+QDate DatePicker::date() const
+{
+    return d->date;
+}
+
+void DatePicker::setDate(const QDate &date)
+{
+    const QDate value = date.isValid() ? date : QDate();
+    const bool changed = value != d->date;
+    d->date = value;
+    d->edit->setText(d->text());
+    if (changed)
+        emit dateChanged(d->date);
+}

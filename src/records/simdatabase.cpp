@@ -1,0 +1,496 @@
+#include "simdatabase.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+namespace {
+
+// What the file must hold: the four tables with their stored names, several of which differ
+// from the names of the boxes that feed them (tssuuryoupercents, falg3, gannkinn, ...).
+const QList<SimDatabase::Table> &allTables()
+{
+    static const QList<SimDatabase::Table> list = {
+        {u"kokunaikabu"_qs,
+         {u"kounyuubi"_qs, u"meigaramei"_qs, u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"flag1"_qs,
+          u"flag2"_qs, u"flag3"_qs, u"tesuuryoupercent"_qs, u"tesuuryoukingaku"_qs,
+          u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs, u"torihikizei"_qs},
+         {u"kounyuubi"_qs}},
+        {u"gaikokukabu"_qs,
+         {u"kounyuubi"_qs, u"yokintsuuka"_qs, u"meigaramei"_qs, u"tts"_qs, u"kaine"_qs,
+          u"kabusuu"_qs, u"urine"_qs, u"ttb"_qs, u"flag1"_qs, u"tesuuryoupercent"_qs,
+          u"tesuuryoukingaku"_qs, u"falg3"_qs, u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs},
+         {u"kounyuubi"_qs}},
+        {u"teikij"_qs,
+         {u"meisyo"_qs, u"yonyuubi"_qs, u"gannkinn"_qs, u"risoku"_qs, u"yonyuukikann"_qs,
+          u"fukurikikan"_qs},
+         {u"yonyuubi"_qs}},
+        {u"gaikayokin"_qs,
+         {u"meisyo"_qs, u"yonyuubi"_qs, u"yokintsuuka"_qs, u"gankin"_qs, u"tts"_qs, u"riritsu"_qs,
+          u"yonyuukikan"_qs, u"fukurikikan"_qs, u"ttb"_qs},
+         {u"yonyuubi"_qs}},
+    };
+    return list;
+}
+
+// The worked example in the first row of each table of a new file (besides its date).
+QList<std::pair<QString, QString>> example(const QString &table)
+{
+    if (table == u"kokunaikabu")
+        return {{u"kaine"_qs, u"1000"_qs},   {u"kabusuu"_qs, u"1000"_qs},
+                {u"urine"_qs, u"1200"_qs},   {u"flag1"_qs, u"1"_qs},
+                {u"flag3"_qs, u"1"_qs},      {u"flag2"_qs, u"1"_qs},
+                {u"torihikizei"_qs, u"0.001"_qs}};
+    if (table == u"gaikokukabu") // both sides on the fixed commission
+        return {{u"yokintsuuka"_qs, u"米ドル"_qs}, {u"tts"_qs, u"110"_qs},
+                {u"kaine"_qs, u"10.5"_qs},         {u"kabusuu"_qs, u"100"_qs},
+                {u"urine"_qs, u"12.25"_qs},        {u"ttb"_qs, u"108"_qs},
+                {u"flag1"_qs, u"1"_qs},            {u"falg3"_qs, u"1"_qs}};
+    if (table == u"teikij")
+        return {{u"gannkinn"_qs, u"1000000"_qs}, {u"risoku"_qs, u"0.5"_qs},
+                {u"yonyuukikann"_qs, u"12"_qs},  {u"fukurikikan"_qs, u"0"_qs}};
+    if (table == u"gaikayokin")
+        return {{u"yokintsuuka"_qs, u"米ドル"_qs}, {u"gankin"_qs, u"1000000"_qs},
+                {u"tts"_qs, u"125"_qs},            {u"riritsu"_qs, u"4"_qs},
+                {u"yonyuukikan"_qs, u"12"_qs},     {u"fukurikikan"_qs, u"0"_qs},
+                {u"ttb"_qs, u"123"_qs}};
+    return {};
+}
+
+QString quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(u'"', u"\"\""_qs);
+    return u'"' + inner + u'"';
+}
+
+QString columnList(const QStringList &columns)
+{
+    QStringList quotedColumns;
+    for (const QString &column : columns)
+        quotedColumns.append(quoted(column));
+    return quotedColumns.join(u", "_qs);
+}
+
+QString newConnectionName()
+{
+    static QAtomicInt counter;
+    return u"kanelogica-records-%1"_qs.arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Said after every complaint about an existing file, so the user knows nothing was lost.
+QString untouched()
+{
+    return u"ファイルは変更していません。このウィンドウではレコードの表示と保存ができません。"_qs;
+}
+
+// Runs `statements` and the inserts of a new file in one transaction on `db`.
+bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
+{
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery query(db);
+    for (const SimDatabase::Table &table : allTables()) {
+        QStringList definitions;
+        for (const QString &column : table.columns)
+            definitions.append(quoted(column)
+                               + (table.dateColumns.contains(column) ? u" DATE"_qs : u" TEXT"_qs));
+        if (!query.exec(u"CREATE TABLE %1 (%2)"_qs.arg(quoted(table.name), definitions.join(u", "_qs)))) {
+            *error = query.lastError().text();
+            db.rollback();
+            return false;
+        }
+        if (rows <= 0)
+            continue;
+
+        QStringList columns;
+        QList<QVariant> values;
+        for (const QString &column : table.dateColumns) {
+            columns.append(column);
+            values.append(today.toString(Qt::ISODate));
+        }
+        for (const auto &[column, value] : example(table.name)) {
+            columns.append(column);
+            values.append(value);
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks.append(u"?"_qs);
+        query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(quoted(table.name), columnList(columns),
+                                                              marks.join(u", "_qs)));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        bool ok = query.exec();
+        if (ok) {
+            ok = query.prepare(u"INSERT INTO %1 DEFAULT VALUES"_qs.arg(quoted(table.name)));
+            for (int row = 1; ok && row < rows; ++row)
+                ok = query.exec();
+        }
+        if (!ok) {
+            *error = query.lastError().text();
+            query.finish();
+            db.rollback();
+            return false;
+        }
+    }
+    query.finish();
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const QList<SimDatabase::Table> &SimDatabase::tables()
+{
+    return allTables();
+}
+
+const SimDatabase::Table *SimDatabase::table(const QString &name)
+{
+    for (const Table &table : allTables()) {
+        if (table.name == name)
+            return &table;
+    }
+    return nullptr;
+}
+
+bool SimDatabase::create(const QString &path, QString *error, int rows, const QDate &today)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
+        return false;
+    };
+    if (QFileInfo::exists(path))
+        return fail(u"同じ名前のファイルがすでにあります"_qs);
+
+    // The tables are made in a file of another name, which becomes the database only when it
+    // is complete: a failure never leaves half a database in the program folder.
+    const QFileInfo target(path);
+    QTemporaryFile scratch(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
+    if (!scratch.open())
+        return fail(scratch.errorString());
+    scratch.close();
+    const QString scratchPath = scratch.fileName();
+
+    QString why;
+    bool ok = false;
+    {
+        const QString name = newConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, name);
+            db.setDatabaseName(scratchPath);
+            if (!db.open())
+                why = db.lastError().text();
+            else
+                ok = fillNewFile(db, rows, today, &why);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (!ok)
+        return fail(why);
+
+    scratch.setAutoRemove(false);
+    if (!QFile::rename(scratchPath, path)) {
+        QFile::remove(scratchPath);
+        return fail(u"ファイル名を付けられません"_qs);
+    }
+    return true;
+}
+
+SimDatabase::SimDatabase()
+    : m_connection(newConnectionName())
+{
+}
+
+SimDatabase::~SimDatabase()
+{
+    close();
+}
+
+bool SimDatabase::open(const QString &path, const QString &table, const QStringList &extraColumns)
+{
+    close();
+    m_error.clear();
+    m_path = path;
+    m_table = table;
+
+    if (path.isEmpty()) {
+        m_error = u"データベース ファイルが指定されていません。"_qs;
+        return false;
+    }
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (!create(path, &m_error))
+            return false;
+    }
+
+    QStringList columns;
+    if (const Table *known = SimDatabase::table(table))
+        columns = known->columns;
+    for (const QString &column : extraColumns) {
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            columns.append(column);
+    }
+    if (!check(path, table, columns))
+        return false;
+
+    if (!openConnection(path, false)) {
+        m_error = u"データベース ファイル「%1」を開けません（%2）。"_qs.arg(shown(path), m_error);
+        closeConnection();
+        return false;
+    }
+    return true;
+}
+
+// Looks at an existing file without writing to it: read-only, so that not even SQLite's own
+// files appear beside it, and before the file is ever opened for writing.
+bool SimDatabase::check(const QString &path, const QString &table, const QStringList &columns)
+{
+    const QString file = shown(path);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        m_error = u"「%1」はフォルダーで、データベース ファイルではありません。"_qs.arg(file) + untouched();
+        return false;
+    }
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadOnly)) {
+        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, raw.errorString())
+                  + untouched();
+        return false;
+    }
+    const QByteArray header = raw.read(16);
+    raw.close();
+    if (header != QByteArray("SQLite format 3\0", 16)) {
+        m_error = u"「%1」は SQLite のデータベース ファイルではありません。"_qs.arg(file) + untouched();
+        return false;
+    }
+
+    if (!openConnection(path, true)) {
+        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, m_error) + untouched();
+        closeConnection();
+        return false;
+    }
+    m_error = checkTable(table, columns);
+    closeConnection();
+    if (!m_error.isEmpty()) {
+        m_error = u"データベース ファイル「%1」"_qs.arg(file) + m_error + untouched();
+        return false;
+    }
+    return true;
+}
+
+// What is wrong with `table` in the open file, or nothing.
+QString SimDatabase::checkTable(const QString &table, const QStringList &columns)
+{
+    const auto broken = [](const QSqlQuery &query) {
+        return u"は壊れているか読めません（%1）。"_qs.arg(query.lastError().text());
+    };
+    QStringList present;
+    {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(u"SELECT name FROM pragma_table_info(?)"_qs))
+            return broken(query);
+        query.addBindValue(table);
+        if (!query.exec())
+            return broken(query);
+        while (query.next())
+            present.append(query.value(0).toString());
+        if (query.lastError().isValid())
+            return broken(query);
+    }
+    if (present.isEmpty())
+        return u"に表 %1 がありません。"_qs.arg(table);
+    QStringList missing;
+    for (const QString &column : columns) {
+        if (!present.contains(column, Qt::CaseInsensitive))
+            missing.append(column);
+    }
+    if (!missing.isEmpty())
+        return u"の表 %1 に列 %2 がありません。"_qs.arg(table, missing.join(u"、"_qs));
+
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(u"SELECT rowid FROM %1 LIMIT 1"_qs.arg(quoted(table))))
+        return broken(query);
+    query.next();
+    if (query.lastError().isValid())
+        return broken(query);
+    query.finish();
+    return {};
+}
+
+bool SimDatabase::openConnection(const QString &path, bool readOnly)
+{
+    closeConnection();
+    m_db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, m_connection);
+    m_db.setDatabaseName(path);
+    // Another program may hold the file for a moment; wait for it rather than fail at once.
+    m_db.setConnectOptions(readOnly ? u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"_qs
+                                    : u"QSQLITE_BUSY_TIMEOUT=3000"_qs);
+    if (!m_db.open()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+void SimDatabase::closeConnection()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void SimDatabase::close()
+{
+    closeConnection();
+}
+
+bool SimDatabase::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+QString SimDatabase::sqlError(const QString &why) const
+{
+    return u"データベース ファイル「%1」の表 %2: %3"_qs.arg(shown(m_path), m_table, why);
+}
+
+int SimDatabase::count()
+{
+    if (!isOpen())
+        return -1;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(u"SELECT count(*) FROM %1"_qs.arg(quoted(m_table))) || !query.next()) {
+        m_error = sqlError(query.lastError().text());
+        return -1;
+    }
+    const int n = query.value(0).toInt();
+    query.finish();
+    return n;
+}
+
+std::optional<SimDatabase::Row> SimDatabase::fetch(Step step, qint64 from,
+                                                   const QStringList &columns, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    if (!isOpen()) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    QString where;
+    QString order = u" ORDER BY rowid"_qs;
+    switch (step) {
+    case Step::First:
+        break;
+    case Step::Last:
+        order = u" ORDER BY rowid DESC"_qs;
+        break;
+    case Step::Next:
+        where = u" WHERE rowid > ?"_qs;
+        break;
+    case Step::Previous:
+        where = u" WHERE rowid < ?"_qs;
+        order = u" ORDER BY rowid DESC"_qs;
+        break;
+    case Step::Same:
+        where = u" WHERE rowid = ?"_qs;
+        order.clear();
+        break;
+    }
+    QString select = u"SELECT rowid"_qs;
+    if (!columns.isEmpty())
+        select += u", "_qs + columnList(columns);
+
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const auto fail = [&] {
+        m_error = sqlError(query.lastError().text());
+        query.finish();
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    };
+    if (!query.prepare(select + u" FROM "_qs + quoted(m_table) + where + order + u" LIMIT 1"_qs))
+        return fail();
+    if (!where.isEmpty())
+        query.addBindValue(from);
+    if (!query.exec())
+        return fail();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return fail();
+        return std::nullopt;
+    }
+    Row row;
+    row.rowid = query.value(0).toLongLong();
+    row.values.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.values.append(query.value(int(i + 1)));
+    // Done with the statement at once, so that no read lock keeps another window from writing.
+    query.finish();
+    return row;
+}
+
+bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>> &values)
+{
+    if (values.isEmpty())
+        return true;
+    if (!isOpen()) {
+        m_error = sqlError(u"ファイルが開かれていません"_qs);
+        return false;
+    }
+    QStringList assignments;
+    for (const auto &[column, value] : values)
+        assignments.append(quoted(column) + u" = ?"_qs);
+
+    if (!m_db.transaction()) {
+        m_error = sqlError(m_db.lastError().text());
+        return false;
+    }
+    QSqlQuery query(m_db);
+    bool ok = query.prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table),
+                                                                      assignments.join(u", "_qs)));
+    if (ok) {
+        for (const auto &[column, value] : values)
+            query.addBindValue(value);
+        query.addBindValue(rowid);
+        ok = query.exec();
+    }
+    if (!ok) {
+        m_error = sqlError(query.lastError().text());
+    } else if (query.numRowsAffected() != 1) {
+        m_error = sqlError(u"レコードが見つかりません"_qs);
+        ok = false;
+    }
+    query.finish();
+    if (ok && !m_db.commit()) {
+        m_error = sqlError(m_db.lastError().text());
+        ok = false;
+    }
+    if (!ok)
+        m_db.rollback();
+    return ok;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// The simulation database: one SQLite file in the program folder with a table for each
+// calculator window. A missing file is made with empty rows to fill in (the program never adds
+// or deletes a record); an existing file is used as it is and is checked, without writing to it,
+// before anything is written. Records are reached by rowid, one at a time, so that a step
+// through a long table never loads the table.
+//
+// Each object is one connection of its own, so several navigators can have the file open at
+// once. Values are always passed as bound parameters.
+class SimDatabase
+{
+public:
+    struct Table
+    {
+        QString name;
+        QStringList columns;     // in the order of the file
+        QStringList dateColumns; // the columns that hold ISO dates (or NULL)
+    };
+
+    // The four tables of a new file and the columns each must have, letter for letter.
+    static const QList<Table> &tables();
+    static const Table *table(const QString &name);
+
+    // How many rows a new file carries in each table.
+    static constexpr int newFileRows = 50;
+
+    // Makes a new file at `path` with the four tables, `rows` rows each and the worked example
+    // in the first row, dated `today`. The file appears complete or not at all; an existing
+    // file is never touched. On failure returns false and sets `error`.
+    static bool create(const QString &path, QString *error, int rows = newFileRows,
+                       const QDate &today = QDate::currentDate());
+
+    SimDatabase();
+    ~SimDatabase();
+    SimDatabase(const SimDatabase &) = delete;
+    SimDatabase &operator=(const SimDatabase &) = delete;
+
+    // Opens `path` for reading and writing `table`, creating the file first when it is
+    // missing. An existing file is first checked read-only: it must be an SQLite database
+    // holding `table` with every column of the table and every column in `extraColumns`.
+    // On failure returns false with errorString() saying, in the user's words, what is wrong;
+    // the file is left as it was.
+    bool open(const QString &path, const QString &table, const QStringList &extraColumns = {});
+    void close();
+    bool isOpen() const;
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+    QString tableName() const { return m_table; }
+
+    // The number of records, or -1 when it cannot be read.
+    int count();
+
+    enum class Step { First, Previous, Next, Last, Same };
+
+    struct Row
+    {
+        qint64 rowid = -1;
+        QList<QVariant> values; // one for each column asked for; a NULL is a null QVariant
+    };
+
+    // Reads `columns` of the record that `step` leads to from the record `from` (a rowid;
+    // ignored for First and Last). Returns no row when there is none that way (or the table
+    // is empty); sets `failed` (when given) and errorString() when the read itself fails.
+    std::optional<Row> fetch(Step step, qint64 from, const QStringList &columns,
+                             bool *failed = nullptr);
+
+    // Writes `values` (column -> value; a null QVariant writes NULL) into the record `rowid`
+    // in one transaction. False with errorString() when nothing could be written.
+    bool update(qint64 rowid, const QList<std::pair<QString, QVariant>> &values);
+
+private:
+    bool check(const QString &path, const QString &table, const QStringList &columns);
+    QString checkTable(const QString &table, const QStringList &columns);
+    bool openConnection(const QString &path, bool readOnly);
+    void closeConnection();
+    QString sqlError(const QString &what) const;
+
+    QString m_connection;
+    QString m_path;
+    QString m_table;
+    QString m_error;
+    QSqlDatabase m_db;
+};
