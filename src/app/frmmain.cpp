@@ -4,6 +4,7 @@
 #include "mainmenubar.h"
 #include "mdiarrangement.h"
 #include "windowmenu.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ frmMain::frmMain(QSettings &settings, QWidget *parent)
 
     m_menus = new MainMenuBar(menuBar());
     m_windowMenu = new WindowMenu(m_menus->mnuWindow, m_mdiArea);
+    m_placement = new WindowPlacement(m_settings, this);
 
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
@@ -50,6 +52,7 @@ frmMain::~frmMain() = default;
 
 void frmMain::load()
 {
+    m_placement->load();
 }
 
 QMdiSubWindow *frmMain::activeDocumentWindow() const
@@ -87,6 +90,7 @@ void frmMain::closeEvent(QCloseEvent *event)
     for (QMdiSubWindow *window : windows)
         delete window;
 
+    m_placement->save();
     event->accept();
     emit closed();
 }

@@ -7,6 +7,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
 class WindowMenu;
+class WindowPlacement;
 
 // The main window: the frame that holds the document windows, with the menu bar, the two
 // toolbars and the status bar. It exists once for the whole run.
@@ -30,6 +31,7 @@ public:
     MainMenuBar *menus() const { return m_menus; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     WindowMenu *windowMenu() const { return m_windowMenu; }
+    WindowPlacement *placement() const { return m_placement; }
 
     // The document window active in the frame, or nullptr.
     QMdiSubWindow *activeDocumentWindow() const;
@@ -54,4 +56,5 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
     WindowMenu *m_windowMenu = nullptr;
+    WindowPlacement *m_placement = nullptr;
 };
