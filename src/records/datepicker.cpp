@@ -33,6 +33,7 @@ public:
     QFrame *popup = nullptr;
     QCalendarWidget *calendar = nullptr;
     QDate date;
+    QDate beforeTyping;
 
     QString text() const { return date.isValid() ? date.toString(displayFormat) : QString(); }
 };
@@ -69,22 +70,21 @@ DatePicker::DatePicker(QWidget *parent)
     setSizePolicy(d->edit->sizePolicy());
 
     // A typed date counts as soon as it reads as a date, so that a record stored while the
-    // cursor is still in the box gets it; the text is tidied when the typing ends.
+    // cursor is still in the box gets it. While the text is no date (half typed, or a day that
+    // does not exist) the date stays what it was before the typing began; an emptied box has
+    // no date. The text is tidied when the typing ends.
     connect(d->edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (text.trimmed().isEmpty()) {
-            if (d->date.isValid()) {
-                d->date = QDate();
-                emit dateChanged(d->date);
-            }
-            return;
-        }
         const QDate typed = parseTyped(text);
-        if (typed.isValid() && typed != d->date) {
-            d->date = typed;
+        const QDate now = typed.isValid()           ? typed
+                          : text.trimmed().isEmpty() ? QDate()
+                                                     : d->beforeTyping;
+        if (now != d->date) {
+            d->date = now;
             emit dateChanged(d->date);
         }
     });
     connect(d->edit, &QLineEdit::editingFinished, this, [this] {
+        d->beforeTyping = d->date;
         if (d->edit->text() != d->text())
             d->edit->setText(d->text());
     });
@@ -120,6 +120,7 @@ void DatePicker::setDate(const QDate &date)
     const QDate value = date.isValid() ? date : QDate();
     const bool changed = value != d->date;
     d->date = value;
+    d->beforeTyping = value;
     d->edit->setText(d->text());
     if (changed)
         emit dateChanged(d->date);

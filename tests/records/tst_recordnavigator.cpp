@@ -4,6 +4,7 @@
 #include "recordnavigator.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -133,10 +134,21 @@ QVariant cell(const QString &table, int row, const QString &column)
     return value;
 }
 
-[[maybe_unused]] int rowCount(const QString &table)
+int rowCount(const QString &table)
 {
-    const QVariant value = cell(table, 0, u"(SELECT count(*) FROM \"%1\") AS n"_qs.arg(table));
-    return value.toInt();
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"probe"_qs);
+        db.setDatabaseName(databasePath());
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(u"SELECT count(*) FROM \"%1\""_qs.arg(table)) && query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(u"probe"_qs);
+    return count;
 }
 
 } // namespace
@@ -149,7 +161,27 @@ private slots:
     void init();
     void cleanup();
 
+    void newFileHoldsTheTablesWithTheExampleInRowOne_data();
+    void newFileHoldsTheTablesWithTheExampleInRowOne();
+    void existingFileIsUsedAsItIs();
     void firstRecordOnOpenAndAgainAfterReopen();
+    void endsKeepTheRecordAndAddNone_data();
+    void endsKeepTheRecordAndAddNone();
+    void typedNameIsStoredOnNextAndShownOnPrevious();
+    void typedValueIsKeptWhenTheWindowGoes_data();
+    void typedValueIsKeptWhenTheWindowGoes();
+    void programChangeIsStored();
+    void unboundBoxIsNeverStored();
+    void unchangedRecordIsNotWritten();
+    void comboTextIsStoredAsTyped_data();
+    void comboTextIsStoredAsTyped();
+    void multiLineNameIsStored();
+    void nullDateStaysNullUntilPicked();
+    void recordResetFollowsEveryPressButNotOpening();
+    void twoNavigatorsOnDifferentTablesOfOneFile();
+    void badFileGivesMessageAndStaysUnchanged_data();
+    void badFileGivesMessageAndStaysUnchanged();
+    void failedWriteKeepsTheRecordOnScreen();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -201,6 +233,526 @@ void tst_RecordNavigator::firstRecordOnOpenAndAgainAfterReopen()
     QCOMPARE(window->navigator->currentIndex(), 0);
     QCOMPARE(window->box<QLineEdit>(u"gankin"_qs)->text(), u"1000000"_qs);
     QVERIFY(dialogs->messages.isEmpty());
+}
+
+namespace {
+
+QByteArray fileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList folderEntries()
+{
+    return QDir(ProgramFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Runs SQL on the file from outside the program, as another program would.
+bool execute(const QStringList &statements, const QString &path = databasePath())
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"outside"_qs);
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString &statement : statements) {
+            if (ok && !query.exec(statement)) {
+                qWarning() << statement << query.lastError().text();
+                ok = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(u"outside"_qs);
+    return ok;
+}
+
+} // namespace
+
+void tst_RecordNavigator::newFileHoldsTheTablesWithTheExampleInRowOne_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("dateColumn");
+    QTest::addColumn<QStringList>("example"); // column=value pairs of row 1
+
+    QTest::newRow("domestic stocks, flag2 and tssuuryoupercents spelt as stored")
+        << u"kokunaikabu"_qs
+        << QStringList{u"kounyuubi"_qs, u"meigaramei"_qs, u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs,
+                       u"flag1"_qs, u"flag2"_qs, u"flag3"_qs, u"tesuuryoupercent"_qs,
+                       u"tesuuryoukingaku"_qs, u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs,
+                       u"torihikizei"_qs}
+        << u"kounyuubi"_qs
+        << QStringList{u"kaine=1000"_qs, u"kabusuu=1000"_qs, u"urine=1200"_qs, u"flag1=1"_qs,
+                       u"flag3=1"_qs, u"flag2=1"_qs, u"torihikizei=0.001"_qs};
+    QTest::newRow("foreign stocks, falg3 spelt as stored")
+        << u"gaikokukabu"_qs
+        << QStringList{u"kounyuubi"_qs, u"yokintsuuka"_qs, u"meigaramei"_qs, u"tts"_qs,
+                       u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"ttb"_qs, u"flag1"_qs,
+                       u"tesuuryoupercent"_qs, u"tesuuryoukingaku"_qs, u"falg3"_qs,
+                       u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs}
+        << u"kounyuubi"_qs
+        << QStringList{u"yokintsuuka=米ドル"_qs, u"tts=110"_qs, u"kaine=10.5"_qs,
+                       u"kabusuu=100"_qs, u"urine=12.25"_qs, u"ttb=108"_qs, u"flag1=1"_qs,
+                       u"falg3=1"_qs};
+    QTest::newRow("fixed-term deposits, gannkinn, risoku and yonyuukikann")
+        << u"teikij"_qs
+        << QStringList{u"meisyo"_qs, u"yonyuubi"_qs, u"gannkinn"_qs, u"risoku"_qs,
+                       u"yonyuukikann"_qs, u"fukurikikan"_qs}
+        << u"yonyuubi"_qs
+        << QStringList{u"gannkinn=1000000"_qs, u"risoku=0.5"_qs, u"yonyuukikann=12"_qs,
+                       u"fukurikikan=0"_qs};
+    QTest::newRow("foreign-currency deposits, gankin, riritsu and yonyuukikan")
+        << u"gaikayokin"_qs
+        << QStringList{u"meisyo"_qs, u"yonyuubi"_qs, u"yokintsuuka"_qs, u"gankin"_qs, u"tts"_qs,
+                       u"riritsu"_qs, u"yonyuukikan"_qs, u"fukurikikan"_qs, u"ttb"_qs}
+        << u"yonyuubi"_qs
+        << QStringList{u"yokintsuuka=米ドル"_qs, u"gankin=1000000"_qs, u"tts=125"_qs,
+                       u"riritsu=4"_qs, u"yonyuukikan=12"_qs, u"fukurikikan=0"_qs, u"ttb=123"_qs};
+}
+
+void tst_RecordNavigator::newFileHoldsTheTablesWithTheExampleInRowOne()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, dateColumn);
+    QFETCH(QStringList, example);
+
+    // Opening any window on a fresh folder makes the whole file.
+    auto *window = new TestWindow(u"teikij"_qs);
+    QVERIFY(window->opened);
+    QVERIFY(QFile::exists(databasePath()));
+    QCOMPARE(folderEntries(), QStringList{u"kanelogica.db"_qs});
+
+    QStringList actual;
+    QStringList types;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"schema"_qs);
+        db.setDatabaseName(databasePath());
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(u"SELECT name, type FROM pragma_table_info('%1')"_qs.arg(table)));
+        while (query.next()) {
+            actual.append(query.value(0).toString());
+            types.append(query.value(1).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(u"schema"_qs);
+    QCOMPARE(actual, columns);
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        QCOMPARE(types.at(i), columns.at(i) == dateColumn ? u"DATE"_qs : u"TEXT"_qs);
+
+    QCOMPARE(rowCount(table), 50);
+    QCOMPARE(cell(table, 0, dateColumn).toString(), QDate::currentDate().toString(Qt::ISODate));
+    QStringList exampleColumns{dateColumn};
+    for (const QString &pair : example) {
+        const QString column = pair.section(u'=', 0, 0);
+        exampleColumns.append(column);
+        QCOMPARE(cell(table, 0, column).toString(), pair.section(u'=', 1));
+    }
+    for (const QString &column : columns) {
+        if (!exampleColumns.contains(column))
+            QVERIFY2(cell(table, 0, column).isNull(), qPrintable(column));
+        QVERIFY2(cell(table, 1, column).isNull(), qPrintable(column));
+        QVERIFY2(cell(table, 49, column).isNull(), qPrintable(column));
+    }
+}
+
+void tst_RecordNavigator::existingFileIsUsedAsItIs()
+{
+    QVERIFY(execute({u"CREATE TABLE teikij (meisyo TEXT, yonyuubi DATE, gannkinn TEXT, "
+                     u"risoku TEXT, yonyuukikann TEXT, fukurikikan TEXT, memo TEXT)"_qs,
+                     u"INSERT INTO teikij (meisyo) VALUES ('一'), ('二'), ('三')"_qs}));
+    auto *window = new TestWindow(u"teikij"_qs);
+    QVERIFY(window->opened);
+    QCOMPARE(window->navigator->recordCount(), 3);
+    QCOMPARE(window->box<QLineEdit>(u"meisyo"_qs)->text(), u"一"_qs);
+    press(window, u"Last"_qs);
+    QCOMPARE(window->box<QLineEdit>(u"meisyo"_qs)->text(), u"三"_qs);
+    QCOMPARE(window->navigator->currentIndex(), 2);
+    press(window, u"Previous"_qs);
+    QCOMPARE(window->box<QLineEdit>(u"meisyo"_qs)->text(), u"二"_qs);
+    delete window;
+    QCOMPARE(rowCount(u"teikij"_qs), 3);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString().left(10), u"<no row 0:"_qs);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void tst_RecordNavigator::endsKeepTheRecordAndAddNone_data()
+{
+    QTest::addColumn<QString>("goToEnd");
+    QTest::addColumn<QString>("pastEnd");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("action");
+
+    QTest::newRow("next on the last record") << u"Last"_qs << u"Next"_qs << 49
+                                             << int(RecordNavigator::ActionNext);
+    QTest::newRow("previous on the first record") << u"First"_qs << u"Previous"_qs << 0
+                                                  << int(RecordNavigator::ActionPrevious);
+}
+
+void tst_RecordNavigator::endsKeepTheRecordAndAddNone()
+{
+    QFETCH(QString, goToEnd);
+    QFETCH(QString, pastEnd);
+    QFETCH(int, index);
+    QFETCH(int, action);
+
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    press(window, u"Next"_qs);
+    press(window, goToEnd);
+    QCOMPARE(window->navigator->currentIndex(), index);
+
+    // What is typed on the end record is stored by the press that stays, and shown again.
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    name->setText(u"端"_qs);
+    QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    press(window, pastEnd);
+    press(window, pastEnd);
+    QCOMPARE(window->navigator->currentIndex(), index);
+    QCOMPARE(name->text(), u"端"_qs);
+    QCOMPARE(reset.size(), 2);
+    QCOMPARE(reset.at(0), (QVariantList{action, 1}));
+    QCOMPARE(reset.at(1), (QVariantList{action, 0}));
+    QCOMPARE(cell(u"gaikayokin"_qs, index, u"meisyo"_qs).toString(), u"端"_qs);
+    QCOMPARE(window->navigator->recordCount(), 50);
+    QCOMPARE(rowCount(u"gaikayokin"_qs), 50);
+}
+
+void tst_RecordNavigator::typedNameIsStoredOnNextAndShownOnPrevious()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    name->setFocus();
+    QTest::keyClicks(name, u"Deposit A"_qs);
+    press(window, u"Next"_qs);
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(), u"Deposit A"_qs);
+
+    name->setText(u"外貨預金 B"_qs);
+    press(window, u"Previous"_qs);
+    QCOMPARE(name->text(), u"Deposit A"_qs);
+    QCOMPARE(window->box<QLineEdit>(u"gankin"_qs)->text(), u"1000000"_qs);
+    press(window, u"Next"_qs);
+    QCOMPARE(name->text(), u"外貨預金 B"_qs);
+
+    // A box emptied by the user stores an empty text.
+    name->clear();
+    press(window, u"First"_qs);
+    QVERIFY(!cell(u"gaikayokin"_qs, 1, u"meisyo"_qs).isNull());
+    QCOMPARE(cell(u"gaikayokin"_qs, 1, u"meisyo"_qs).toString(), QString());
+}
+
+void tst_RecordNavigator::typedValueIsKeptWhenTheWindowGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the window is closed") << u"close"_qs;
+    QTest::newRow("the window is deleted while shown") << u"delete"_qs;
+    QTest::newRow("the program ends with the window open") << u"quit"_qs;
+}
+
+void tst_RecordNavigator::typedValueIsKeptWhenTheWindowGoes()
+{
+    QFETCH(QString, how);
+
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    press(window, u"Next"_qs);
+    window->box<QLineEdit>(u"gankin"_qs)->setText(u"500000"_qs);
+    window->box<QComboBox>(u"yonyukikan"_qs)->setEditText(u"6"_qs);
+
+    if (how == u"close") {
+        QVERIFY(window->close());
+        QTRY_VERIFY(window.isNull());
+    } else if (how == u"quit") {
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    } else {
+        delete window.data();
+    }
+    QCOMPARE(cell(u"gaikayokin"_qs, 1, u"gankin"_qs).toString(), u"500000"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 1, u"yonyuukikan"_qs).toString(), u"6"_qs);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void tst_RecordNavigator::programChangeIsStored()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    // As a window reformats its inputs in place: the formatted text is what the record keeps.
+    window->box<QLineEdit>(u"gankin"_qs)->setText(u"\u00A51,000,000"_qs);
+    press(window, u"Last"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"gankin"_qs).toString(), u"\u00A51,000,000"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"tts"_qs).toString(), u"125"_qs);
+}
+
+void tst_RecordNavigator::unboundBoxIsNeverStored()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->box<QLineEdit>(u"ttb"_qs)->setText(u"99"_qs);
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"named"_qs);
+    press(window, u"Next"_qs);
+    delete window;
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(), u"named"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"ttb"_qs).toString(), u"123"_qs);
+}
+
+void tst_RecordNavigator::unchangedRecordIsNotWritten()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    const QByteArray before = fileDigest(databasePath());
+    QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    // Moves through records of values, NULLs and an empty date, and a text set to what it was.
+    press(window, u"Next"_qs);
+    press(window, u"Previous"_qs);
+    window->box<QLineEdit>(u"gankin"_qs)->setText(u"1000000"_qs);
+    press(window, u"Last"_qs);
+    press(window, u"First"_qs);
+    delete window;
+    QCOMPARE(fileDigest(databasePath()), before);
+    QCOMPARE(reset.size(), 4);
+    for (const QVariantList &arguments : reset)
+        QCOMPARE(arguments.at(1).toInt(), 0);
+}
+
+void tst_RecordNavigator::comboTextIsStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("a compounding period of 2, not in the list") << u"fukurikikan"_qs
+                                                                << u"fukurikikan"_qs << u"2"_qs;
+    QTest::newRow("a deposit period picked from the list") << u"yonyukikan"_qs
+                                                           << u"yonyuukikan"_qs << u"36"_qs;
+    QTest::newRow("a currency of the user's own") << u"Combo1"_qs << u"yokintsuuka"_qs
+                                                  << u"ポンド"_qs;
+}
+
+void tst_RecordNavigator::comboTextIsStoredAsTyped()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *box = window->box<QComboBox>(combo);
+    box->lineEdit()->selectAll();
+    box->setFocus();
+    // What an input method hands over when the user confirms a word.
+    box->lineEdit()->insert(typed);
+    QCOMPARE(box->currentText(), typed);
+    press(window, u"Next"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, column).toString(), typed);
+    press(window, u"Previous"_qs);
+    QCOMPARE(box->currentText(), typed);
+}
+
+void tst_RecordNavigator::multiLineNameIsStored()
+{
+    auto *window = new TestWindow(u"kokunaikabu"_qs, u"Data4"_qs);
+    auto *name = window->box<QPlainTextEdit>(u"meigaramei"_qs);
+    QCOMPARE(name->toPlainText(), QString());
+    QCOMPARE(window->box<QLineEdit>(u"kaine"_qs)->text(), u"1000"_qs);
+    name->setPlainText(u"トヨタ自動車\n7203"_qs);
+    press(window, u"Next"_qs);
+    press(window, u"Previous"_qs);
+    QCOMPARE(name->toPlainText(), u"トヨタ自動車\n7203"_qs);
+    QCOMPARE(cell(u"kokunaikabu"_qs, 0, u"meigaramei"_qs).toString(), u"トヨタ自動車\n7203"_qs);
+}
+
+void tst_RecordNavigator::nullDateStaysNullUntilPicked()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *picker = window->box<DatePicker>(u"DTPicker1"_qs);
+    press(window, u"Next"_qs);
+    QVERIFY(picker->isEmpty());
+    QCOMPARE(picker->findChild<QLineEdit *>()->text(), QString());
+
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"日付なし"_qs);
+    press(window, u"Next"_qs);
+    press(window, u"Previous"_qs);
+    QVERIFY(picker->isEmpty());
+    QVERIFY(cell(u"gaikayokin"_qs, 1, u"yonyuubi"_qs).isNull());
+    QCOMPARE(cell(u"gaikayokin"_qs, 1, u"meisyo"_qs).toString(), u"日付なし"_qs);
+
+    // Picking a date from the calendar stores it as YYYY-MM-DD.
+    auto *button = picker->findChild<QToolButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *calendar = picker->findChild<QCalendarWidget *>();
+    QVERIFY(calendar && calendar->isVisible());
+    emit calendar->clicked(QDate(2024, 3, 5));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(picker->date(), QDate(2024, 3, 5));
+    press(window, u"Next"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 1, u"yonyuubi"_qs).toString(), u"2024-03-05"_qs);
+
+    // A date the user clears is stored as no date.
+    press(window, u"First"_qs);
+    QCOMPARE(picker->date(), QDate::currentDate());
+    picker->setDate(QDate());
+    press(window, u"Next"_qs);
+    QVERIFY(cell(u"gaikayokin"_qs, 0, u"yonyuubi"_qs).isNull());
+}
+
+void tst_RecordNavigator::recordResetFollowsEveryPressButNotOpening()
+{
+    // The window sees the new record when the reset runs, and the record left already stored.
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    QStringList seen;
+    QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    QVERIFY(window->opened);
+    QCOMPARE(reset.size(), 0);
+    QObject::connect(window->navigator, &RecordNavigator::recordReset, window, [&] {
+        seen.append(window->box<QLineEdit>(u"gankin"_qs)->text() + u'|'
+                    + cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString());
+    });
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"left"_qs);
+    press(window, u"Next"_qs);
+    press(window, u"First"_qs);
+    press(window, u"Last"_qs);
+    press(window, u"Previous"_qs);
+    QCOMPARE(seen, (QStringList{u"|left"_qs, u"1000000|left"_qs, u"|left"_qs, u"|left"_qs}));
+    QCOMPARE(reset.size(), 4);
+    QCOMPARE(reset.at(0), (QVariantList{int(RecordNavigator::ActionNext), 1}));
+    QCOMPARE(reset.at(1), (QVariantList{int(RecordNavigator::ActionFirst), 0}));
+    QCOMPARE(reset.at(2), (QVariantList{int(RecordNavigator::ActionLast), 0}));
+    QCOMPARE(reset.at(3), (QVariantList{int(RecordNavigator::ActionPrevious), 0}));
+    QCOMPARE(window->navigator->currentIndex(), 48);
+
+    // Opening again shows the first record and raises nothing.
+    QVERIFY(window->navigator->open());
+    QCOMPARE(reset.size(), 4);
+    QCOMPARE(window->navigator->currentIndex(), 0);
+}
+
+void tst_RecordNavigator::twoNavigatorsOnDifferentTablesOfOneFile()
+{
+    auto *deposits = new TestWindow(u"gaikayokin"_qs);
+    auto *stocks = new TestWindow(u"kokunaikabu"_qs, u"Data4"_qs);
+    deposits->show();
+    stocks->show();
+    QVERIFY(deposits->opened && stocks->opened);
+
+    press(deposits, u"Last"_qs);
+    stocks->box<QLineEdit>(u"kaine"_qs)->setText(u"2500"_qs);
+    deposits->box<QLineEdit>(u"meisyo"_qs)->setText(u"最後"_qs);
+    press(stocks, u"Next"_qs);
+    press(deposits, u"Previous"_qs);
+    stocks->box<QLineEdit>(u"kaine"_qs)->setText(u"3000"_qs);
+    deposits->box<QLineEdit>(u"meisyo"_qs)->setText(u"最後から二番目"_qs);
+    deposits->close();
+    press(stocks, u"Next"_qs);
+
+    QCOMPARE(stocks->navigator->currentIndex(), 2);
+    QCOMPARE(cell(u"kokunaikabu"_qs, 0, u"kaine"_qs).toString(), u"2500"_qs);
+    QCOMPARE(cell(u"kokunaikabu"_qs, 1, u"kaine"_qs).toString(), u"3000"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 49, u"meisyo"_qs).toString(), u"最後"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 48, u"meisyo"_qs).toString(), u"最後から二番目"_qs);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"gankin"_qs).toString(), u"1000000"_qs);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("content"); // raw bytes, or empty to build with `statements`
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("says");
+
+    const QString table = u"CREATE TABLE gaikayokin (meisyo TEXT, yonyuubi DATE, yokintsuuka TEXT, "
+                          u"gankin TEXT, tts TEXT, riritsu TEXT, yonyuukikan TEXT, fukurikikan TEXT"_qs;
+    QTest::newRow("a text file in the database's place")
+        << QByteArray("meisyo,gankin\r\nA,100\r\n") << QStringList() << u"SQLite"_qs;
+    QTest::newRow("an empty file") << QByteArray("\0", 0) << QStringList() << u"SQLite"_qs;
+    QByteArray damaged("SQLite format 3\0", 16);
+    damaged += QByteArray(4096, '\xA5');
+    QTest::newRow("a damaged database") << damaged << QStringList() << u"壊れている"_qs;
+    QTest::newRow("a database without the window's table")
+        << QByteArray() << QStringList{u"CREATE TABLE teikij (meisyo TEXT)"_qs}
+        << u"表 gaikayokin がありません"_qs;
+    QTest::newRow("a table missing the column ttb")
+        << QByteArray() << QStringList{table + u")"_qs, u"INSERT INTO gaikayokin (meisyo) VALUES ('x')"_qs}
+        << u"列 ttb がありません"_qs;
+    QTest::newRow("a table with the column spelt as the box, yonyukikan")
+        << QByteArray()
+        << QStringList{QString(table).replace(u"yonyuukikan"_qs, u"yonyukikan"_qs)
+                       + u", ttb TEXT)"_qs}
+        << u"列 yonyuukikan がありません"_qs;
+}
+
+void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, statements);
+    QFETCH(QString, says);
+
+    if (statements.isEmpty()) {
+        QFile file(databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    } else {
+        QVERIFY(execute(statements));
+    }
+    const QByteArray before = fileDigest(databasePath());
+    const QStringList entries = folderEntries();
+
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    QVERIFY(!window->opened);
+    QVERIFY(!window->navigator->isOpen());
+    QCOMPARE(window->navigator->currentIndex(), -1);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->titles, QStringList{u"Kanelogica"_qs});
+    const QString message = dialogs->messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(databasePath())), qPrintable(message));
+    QVERIFY2(message.contains(says), qPrintable(message));
+    for (const QString &name : {u"First"_qs, u"Previous"_qs, u"Next"_qs, u"Last"_qs})
+        QVERIFY(!window->findChild<QToolButton *>(name)->isEnabled());
+
+    // The window stays usable: its boxes take typing, and nothing of it reaches the file.
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    QVERIFY(name->isEnabled());
+    name->setText(u"typed"_qs);
+    window->navigator->moveNext();
+    QVERIFY(window->navigator->storeCurrent());
+    window->close();
+    QTRY_VERIFY(window.isNull());
+
+    QCOMPARE(fileDigest(databasePath()), before);
+    QCOMPARE(folderEntries(), entries);
+    QCOMPARE(dialogs->messages.size(), 1);
+}
+
+void tst_RecordNavigator::failedWriteKeepsTheRecordOnScreen()
+{
+    auto *window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    name->setText(u"大切な入力"_qs);
+    // Another program takes the column away while the record is on screen.
+    QVERIFY(execute({u"ALTER TABLE gaikayokin RENAME COLUMN meisyo TO namae"_qs}));
+    QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    press(window, u"Next"_qs);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().contains(u"保存できませんでした"_qs),
+             qPrintable(dialogs->messages.first()));
+    QCOMPARE(name->text(), u"大切な入力"_qs);
+    QCOMPARE(window->navigator->currentIndex(), 0);
+    QCOMPARE(reset.size(), 0);
+
+    // Once the file is right again the same record is stored by the next move.
+    QVERIFY(execute({u"ALTER TABLE gaikayokin RENAME COLUMN namae TO meisyo"_qs}));
+    press(window, u"Next"_qs);
+    QCOMPARE(window->navigator->currentIndex(), 1);
+    QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(), u"大切な入力"_qs);
+    QCOMPARE(dialogs->messages.size(), 1);
 }
 
 QTEST_MAIN(tst_RecordNavigator)
