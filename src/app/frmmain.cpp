@@ -1,7 +1,10 @@
 #include "frmmain.h"
 
 #include "appresources.h"
+#include "fonttoolbar.h"
+#include "formattoolbar.h"
 #include "mainmenubar.h"
+#include "mainstatusbar.h"
 #include "mdiarrangement.h"
 #include "windowmenu.h"
 #include "windowplacement.h"
@@ -18,7 +21,7 @@
 #include <QPointer>
 #include <QSettings>
 
-frmMain::frmMain(QSettings &settings, QWidget *parent)
+frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(settings)
 {
@@ -37,6 +40,23 @@ frmMain::frmMain(QSettings &settings, QWidget *parent)
     m_windowMenu = new WindowMenu(m_menus->mnuWindow, m_mdiArea);
     m_placement = new WindowPlacement(m_settings, this);
 
+    // Toolbar1 along the top edge, tbToolBar directly below it; both hidden at start.
+    m_Toolbar1 = new FontToolBar(this);
+    m_tbToolBar = new FormatToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_Toolbar1);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_tbToolBar);
+    m_Toolbar1->setVisible(false);
+    m_tbToolBar->setVisible(false);
+    connect(m_menus->mnuViewToolbar, &QAction::toggled, this, [this](bool checked) {
+        m_Toolbar1->setVisible(checked);
+        m_tbToolBar->setVisible(checked);
+    });
+
+    m_sbStatusBar = new MainStatusBar(clock, this);
+    setStatusBar(m_sbStatusBar);
+    connect(m_menus->mnuViewStatusBar, &QAction::toggled, m_sbStatusBar, &QWidget::setVisible);
+
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
@@ -53,6 +73,7 @@ frmMain::~frmMain() = default;
 void frmMain::load()
 {
     m_placement->load();
+    m_Toolbar1->fillFontList();
 }
 
 QMdiSubWindow *frmMain::activeDocumentWindow() const

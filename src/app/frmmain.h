@@ -2,6 +2,10 @@
 
 #include <QMainWindow>
 
+class Clock;
+class FontToolBar;
+class MainStatusBar;
+class FormatToolBar;
 class MainMenuBar;
 class QMdiArea;
 class QMdiSubWindow;
@@ -20,8 +24,9 @@ class frmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // `settings` holds the window's placement; it must outlive the window.
-    explicit frmMain(QSettings &settings, QWidget *parent = nullptr);
+    // `settings` holds the window's placement and `clock` feeds the status bar; both must
+    // outlive the window.
+    frmMain(QSettings &settings, Clock &clock, QWidget *parent = nullptr);
     ~frmMain() override;
 
     // The load step: restores the placement and fills the font list. Runs before the window
@@ -32,6 +37,10 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     WindowMenu *windowMenu() const { return m_windowMenu; }
     WindowPlacement *placement() const { return m_placement; }
+    // The two toolbars, shown and hidden together by ﾂｰﾙ ﾊﾞｰ.
+    FormatToolBar *tbToolBar() const { return m_tbToolBar; }
+    FontToolBar *Toolbar1() const { return m_Toolbar1; }
+    MainStatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
     // The document window active in the frame, or nullptr.
     QMdiSubWindow *activeDocumentWindow() const;
@@ -57,4 +66,7 @@ private:
     MainMenuBar *m_menus = nullptr;
     WindowMenu *m_windowMenu = nullptr;
     WindowPlacement *m_placement = nullptr;
+    FormatToolBar *m_tbToolBar = nullptr;
+    FontToolBar *m_Toolbar1 = nullptr;
+    MainStatusBar *m_sbStatusBar = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "frmmain.h"
 #include "frmsplash.h"
+#include "systemclock.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -12,6 +13,7 @@ namespace Module1 {
 namespace {
 
 QPointer<frmMain> theMainWindow;
+SystemClock systemClock;
 
 } // namespace
 
@@ -22,7 +24,7 @@ void Main()
 
     // The settings store lives as long as the application and is written out with it.
     auto *settings = new QSettings(u"Kanelogica"_qs, u"Kanelogica"_qs, qApp);
-    theMainWindow = new frmMain(*settings);
+    theMainWindow = new frmMain(*settings, systemClock);
     theMainWindow->setAttribute(Qt::WA_DeleteOnClose);
     theMainWindow->load();
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "clock.h"
+
+// The computer's own clock, in local time.
+class SystemClock : public Clock
+{
+public:
+    QDateTime now() const override;
+};
