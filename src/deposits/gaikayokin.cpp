@@ -58,6 +58,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     addRow(inputs, 9, u"TTBレート　(満期時)"_qs, ttb);
     inputs->setRowStretch(10, 1);
     inputs->setColumnStretch(1, 1);
+    inputs->setColumnMinimumWidth(1, 160);
 
     Frame8 = new QGroupBox(u"損益シミュレーション"_qs);
     Frame8->setObjectName(u"Frame8"_qs);

@@ -50,6 +50,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     inputs->addWidget(Label1, 6, 0, 1, 2, Qt::AlignRight);
     inputs->setRowStretch(7, 1);
     inputs->setColumnStretch(1, 1);
+    inputs->setColumnMinimumWidth(1, 160);
 
     Frame6 = new QGroupBox(u"運用益シミュレーション"_qs);
     Frame6->setObjectName(u"Frame6"_qs);

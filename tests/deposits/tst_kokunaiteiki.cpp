@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@ private slots:
     void badInputShowsMessageAndWritesNothing_data();
     void badInputShowsMessageAndWritesNothing();
     void recordResetClearsResultsAndReformatsThePrincipal();
+    void aBrokenDatabaseLeavesTheWindowUsable();
 
 private:
     template<typename T = QWidget>
@@ -320,6 +322,35 @@ void tst_kokunaiteiki::recordResetClearsResultsAndReformatsThePrincipal()
     QCOMPARE(line("risokugaku")->text(), u"  "_qs);
     QCOMPARE(Colours::background(line("risokugaku")), Colours::resultGrey);
     QVERIFY(m_dialogs->messages.isEmpty());
+}
+
+void tst_kokunaiteiki::aBrokenDatabaseLeavesTheWindowUsable()
+{
+    closeWindow();
+    const QString path = ProgramFolder::file(u"kanelogica.db"_qs);
+    QVERIFY(QFile::remove(path));
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database");
+    broken.close();
+
+    m_window = kokunaiteiki::showFromMenu();
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(m_dialogs->messages.first().contains(u"kanelogica.db"_qs));
+    m_dialogs->messages.clear();
+
+    line("gankin")->setText(u"1000000"_qs);
+    line("riritsu")->setText(u"1.2"_qs);
+    combo("yonyukikan")->setEditText(u"36"_qs);
+    combo("fukurikikan")->setEditText(u"6"_qs);
+    calculate();
+    QCOMPARE(line("risokugaku")->text(), yen(u"36,544"_qs));
+    QCOMPARE(line("gensenrisokugaku")->text(), yen(u"29,235"_qs));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    closeWindow();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("not a database"));
 }
 
 QTEST_MAIN(tst_kokunaiteiki)
