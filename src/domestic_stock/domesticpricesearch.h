@@ -1,0 +1,47 @@
+#pragma once
+
+#include "domesticprofitandloss.h"
+#include "domesticstocktexts.h"
+#include "outcome.h"
+
+#include <QList>
+#include <QString>
+
+// The two searches for a selling price: the break-even price, and the price at which the
+// profit just exceeds the expected profit in `kitairieki`. Both bisect over whole-yen prices
+// in at most 21 trials; every trial writes its price into `urine` and evaluates it, so the
+// results always show the full calculation of the last trial.
+class DomesticPriceSearch
+{
+public:
+    struct Trial
+    {
+        QString price;              // the trial price as `urine` held it
+        qint32 sellingAmount;       // S of the trial
+        double difference;          // D: the profit shown minus the target
+        bool sellingBeyondSchedule; // S above the schedule: the user is told after the trial
+        DomesticStockTexts texts;   // the texts right after the trial was evaluated
+    };
+
+    struct Result
+    {
+        DomesticStockTexts texts; // after the search, `urine` and `kabusuu` reformatted
+        DomesticProfitAndLoss::BuyingSide buying;
+        QList<Trial> trials;
+        bool found = false; // the stop rule was met; otherwise all 21 trials ran
+        double profit = 0;  // the profit of the last trial, as shown
+        QString caption;    // what the label under the selling price says after the search
+    };
+
+    static constexpr int maximumTrials = 21;
+    static inline const QString breakEvenCaption = QStringLiteral("損益分岐点売値");
+    static inline const QString targetCaption = QStringLiteral("期待利益達成のための売値");
+
+    static Outcome<Result> breakEven(DomesticStockTexts texts);
+    static Outcome<Result> targetPrice(DomesticStockTexts texts);
+
+private:
+    static Outcome<Result> search(DomesticStockTexts texts,
+                                  const DomesticProfitAndLoss::BuyingSide &buying, double target,
+                                  qint32 low, qint32 high, const QString &caption);
+};

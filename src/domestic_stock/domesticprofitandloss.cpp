@@ -1,0 +1,135 @@
+#include "domesticprofitandloss.h"
+
+#include "boxtext.h"
+#include "domesticcommission.h"
+#include "domesticmessages.h"
+#include "domesticschedule.h"
+
+#include <cmath>
+
+using BoxText::Pattern;
+
+namespace {
+
+constexpr double consumptionTaxRate = 0.05;
+constexpr double capitalGainsTaxRate = 0.0105;
+constexpr double scheduleTransactionTaxRate = 0.001;
+
+// The value of a text this calculation has just formatted; such a text always reads back.
+double shown(const QString &text)
+{
+    return BoxText::readDouble(text).value_or(0.0);
+}
+
+QString currency(double value)
+{
+    return BoxText::formatValue(value, Pattern::Currency);
+}
+
+// The transaction tax rate. A record that no fee settings dialog and no search has touched
+// holds an empty rate, which counts as no tax, as the dialog would store it.
+std::optional<double> readTransactionTaxRate(const QString &text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    return BoxText::readDouble(text);
+}
+
+} // namespace
+
+Outcome<DomesticProfitAndLoss::BuyingSide>
+DomesticProfitAndLoss::buyingSide(DomesticStockTexts &texts)
+{
+    const auto price = BoxText::readDouble(texts.kaine);
+    if (!price)
+        return Outcome<BuyingSide>::failure(DomesticMessages::kaineNotNumber);
+    const auto shares = BoxText::readDouble(texts.kabusuu);
+    if (!shares)
+        return Outcome<BuyingSide>::failure(DomesticMessages::kabusuuNotNumber);
+    const auto amount = BoxText::toLong(*price * *shares);
+    if (!amount)
+        return Outcome<BuyingSide>::failure(DomesticMessages::buyingAmountOutOfRange);
+    texts.kai = currency(*amount);
+
+    const auto commission = DomesticCommission::buying(
+        {texts.flag1, texts.tesuuryoupercent, texts.tesuuryoukingaku}, *amount);
+    if (!commission)
+        return Outcome<BuyingSide>::failure(commission.message());
+    DomesticCommission::apply(commission->writes, texts.flag1, texts.tesuuryoupercent,
+                              texts.tesuuryoukingaku);
+    return BuyingSide{*amount, commission->commission, *amount > DomesticSchedule::upperBound};
+}
+
+Outcome<DomesticProfitAndLoss::Evaluation>
+DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buying,
+                                TransactionTaxRate rate)
+{
+    const auto price = BoxText::readDouble(texts.urine);
+    if (!price)
+        return Outcome<Evaluation>::failure(DomesticMessages::urineNotNumber);
+    const auto shares = BoxText::readDouble(texts.kabusuu);
+    if (!shares)
+        return Outcome<Evaluation>::failure(DomesticMessages::kabusuuNotNumber);
+
+    // The selling amount is not rounded before it is shown; S is the amount as shown.
+    const QString sellingAmountText = currency(*price * *shares);
+    const auto sellingAmount = BoxText::readLong(sellingAmountText);
+    if (!sellingAmount)
+        return Outcome<Evaluation>::failure(DomesticMessages::sellingAmountOutOfRange);
+    texts.uri = sellingAmountText;
+    const qint32 s = *sellingAmount;
+
+    if (texts.flag2 != declaredSeparately)
+        texts.flag2 = withheldAtSale;
+
+    const auto commission = DomesticCommission::selling(
+        {texts.flag3, texts.tesuuryoupercents, texts.tesuuryoukingakus}, s);
+    if (!commission)
+        return Outcome<Evaluation>::failure(commission.message());
+    DomesticCommission::apply(commission->writes, texts.flag3, texts.tesuuryoupercents,
+                              texts.tesuuryoukingakus);
+    // The searches charge 0.1 % whenever the schedule priced the selling side.
+    if (rate == TransactionTaxRate::SetBySchedule && !commission->writes.isEmpty())
+        texts.torihikizei = BoxText::numberToText(scheduleTransactionTaxRate);
+
+    const double b = double(buying.commission);
+    const double c = double(commission->commission);
+    const auto totalCommission = BoxText::toLong(b + c);
+    if (!totalCommission)
+        return Outcome<Evaluation>::failure(DomesticMessages::commissionOutOfRange);
+    texts.yaku = currency(*totalCommission);
+
+    // 5 % of each side's commission after its minimum.
+    texts.shouhizei = currency(b * consumptionTaxRate + c * consumptionTaxRate);
+
+    const auto taxRate = readTransactionTaxRate(texts.torihikizei);
+    if (!taxRate)
+        return Outcome<Evaluation>::failure(DomesticMessages::transactionTaxNotNumber);
+    const double transactionTax = double(s) * *taxRate;
+    if (!std::isfinite(transactionTax))
+        return Outcome<Evaluation>::failure(DomesticMessages::transactionTaxOutOfRange);
+    texts.yuuka = currency(transactionTax);
+
+    texts.capital = currency(texts.flag2 == withheldAtSale ? double(s) * capitalGainsTaxRate : 0.0);
+
+    const double profit = shown(texts.uri) - double(buying.amount) - shown(texts.yaku)
+                          - shown(texts.shouhizei) - shown(texts.yuuka) - shown(texts.capital);
+    texts.soneki = currency(profit);
+
+    return Evaluation{s, shown(texts.soneki), s > DomesticSchedule::upperBound};
+}
+
+Outcome<DomesticProfitAndLoss::Calculation>
+DomesticProfitAndLoss::calculate(DomesticStockTexts texts)
+{
+    if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.urine.isEmpty())
+        return Outcome<Calculation>::failure(DomesticMessages::profitInputs);
+
+    const auto buying = buyingSide(texts);
+    if (!buying)
+        return Outcome<Calculation>::failure(buying.message());
+    const auto evaluation = evaluate(texts, *buying, TransactionTaxRate::AsStored);
+    if (!evaluation)
+        return Outcome<Calculation>::failure(evaluation.message());
+    return Calculation{texts, *buying, *evaluation};
+}

@@ -1,0 +1,416 @@
+#include "kokunaikabu.h"
+
+#include "boxtext.h"
+#include "centreonscreen.h"
+#include "colours.h"
+#include "datepicker.h"
+#include "dialogs.h"
+#include "domesticmessages.h"
+#include "domesticprofitandloss.h"
+#include "kokunaitesuuryo.h"
+#include "programfolder.h"
+#include "recordnavigator.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using BoxText::Pattern;
+
+namespace {
+
+constexpr int boxWidth = 150;
+
+QLineEdit *inputBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFixedWidth(boxWidth);
+    return box;
+}
+
+// A result box: borderless, right-aligned, filled only by the calculations.
+QLineEdit *resultBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFrame(false);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setFixedWidth(boxWidth);
+    Colours::setBackground(box, Colours::resultGrey);
+    return box;
+}
+
+// A setting field: written by the fee settings dialog and the calculations, never typed into.
+QLineEdit *settingField(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setFrame(false);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    QFont font = box->font();
+    font.setPointSizeF(font.pointSizeF() * 0.8);
+    box->setFont(font);
+    box->setFixedWidth(52);
+    Colours::setBackground(box, Colours::resultGrey);
+    return box;
+}
+
+QPushButton *commandButton(const QString &name, const QString &caption, const QString &tip,
+                           QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setMinimumWidth(120);
+    button->setMinimumHeight(32);
+    return button;
+}
+
+void setText(QLineEdit *box, const QString &text)
+{
+    if (box->text() != text)
+        box->setText(text);
+}
+
+} // namespace
+
+kokunaikabu::kokunaikabu(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("kokunaikabu"));
+    setWindowTitle(QStringLiteral("国内株"));
+    buildForm();
+    bindRecords();
+
+    // A window still open when the program ends keeps what was typed.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Data1->storeCurrent(); });
+}
+
+kokunaikabu::~kokunaikabu()
+{
+    delete m_feeSettings; // before the setting fields it writes into
+}
+
+kokunaikabu *kokunaikabu::showFromMenu()
+{
+    static QPointer<kokunaikabu> window;
+    if (!window) {
+        window = new kokunaikabu;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(window);
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->reformatInputs();
+    return window;
+}
+
+void kokunaikabu::buildForm()
+{
+    // Inputs.
+    auto *inputs = new QGroupBox(QStringLiteral("入力項目"), this);
+    inputs->setObjectName(QStringLiteral("Frame2(0)"));
+    auto *inputGrid = new QGridLayout(inputs);
+    inputGrid->setVerticalSpacing(8);
+
+    DTPicker2 = new DatePicker(inputs);
+    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+    DTPicker2->setFixedWidth(boxWidth);
+    meigaramei = new QPlainTextEdit(inputs);
+    meigaramei->setObjectName(QStringLiteral("meigaramei"));
+    meigaramei->setTabChangesFocus(true);
+    meigaramei->setFixedSize(boxWidth, meigaramei->fontMetrics().lineSpacing() * 2 + 14);
+    kaine = inputBox(QStringLiteral("kaine"), inputs);
+    kabusuu = inputBox(QStringLiteral("kabusuu"), inputs);
+    urine = inputBox(QStringLiteral("urine"), inputs);
+    Colours::setBackground(urine, Colours::white);
+    Label8 = new QLabel(QStringLiteral("損益分岐点売値"), inputs);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Colours::setForeground(Label8, Colours::resultGrey);
+
+    const std::pair<QString, QWidget *> inputRows[] = {
+        {QStringLiteral("購入日"), DTPicker2}, {QStringLiteral("銘柄名"), meigaramei},
+        {QStringLiteral("買値"), kaine},       {QStringLiteral("株数"), kabusuu},
+        {QStringLiteral("売値"), urine},
+    };
+    int row = 0;
+    for (const auto &[caption, box] : inputRows) {
+        auto *label = new QLabel(caption, inputs);
+        label->setBuddy(box);
+        inputGrid->addWidget(label, row, 0, box == meigaramei ? Qt::AlignTop : Qt::Alignment());
+        inputGrid->addWidget(box, row, 1);
+        ++row;
+    }
+    inputGrid->addWidget(Label8, row, 1, Qt::AlignRight);
+    inputGrid->setRowStretch(row + 1, 1);
+
+    auto *expected = new QHBoxLayout;
+    auto *expectedLabel = new QLabel(QStringLiteral("期待利益額"), this);
+    kitairieki = inputBox(QStringLiteral("kitairieki"), this);
+    expectedLabel->setBuddy(kitairieki);
+    expected->addWidget(expectedLabel);
+    expected->addStretch();
+    expected->addWidget(kitairieki);
+    expected->setContentsMargins(10, 0, 10, 0);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(inputs);
+    left->addLayout(expected);
+
+    // Results.
+    auto *results = new QGroupBox(QStringLiteral("損益シミュレーション"), this);
+    results->setObjectName(QStringLiteral("Frame1(0)"));
+    auto *resultGrid = new QGridLayout(results);
+    resultGrid->setVerticalSpacing(10);
+    resultGrid->setHorizontalSpacing(12);
+    const std::pair<QString, QLineEdit **> resultRows[] = {
+        {QStringLiteral("買付額"), &kai},
+        {QStringLiteral("売付額"), &uri},
+        {QStringLiteral("委託手数料"), &yaku},
+        {QStringLiteral("消費税"), &shouhizei},
+        {QStringLiteral("有価証券取引税"), &yuuka},
+        {QStringLiteral("キャピタルゲイン課税"), &capital},
+        {QStringLiteral("損益額"), &soneki},
+    };
+    static const char16_t *const resultNames[] = {u"kai",   u"uri",     u"yaku",  u"shouhizei",
+                                                  u"yuuka", u"capital", u"soneki"};
+    row = 0;
+    for (const auto &[caption, box] : resultRows) {
+        *box = resultBox(QString::fromUtf16(resultNames[row]), results);
+        resultGrid->addWidget(new QLabel(caption, results), row, 0);
+        resultGrid->addWidget(*box, row, 1);
+        ++row;
+    }
+    resultGrid->setRowStretch(row, 1);
+
+    // Buttons.
+    Command4 = commandButton(QStringLiteral("Command4"), QStringLiteral("手数料等設定"),
+                             QStringLiteral("委託手数料の設定ができます"), this);
+    Command13 = commandButton(QStringLiteral("Command13"), QStringLiteral("損益分岐点"),
+                              QStringLiteral("損益分岐点の売値を計算します"), this);
+    Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("売値計算"),
+                             QStringLiteral("期待利益を達成するための売値を計算します"), this);
+    Command6 = commandButton(QStringLiteral("Command6"), QStringLiteral("損益額計算"),
+                             QStringLiteral("損益額を計算します"), this);
+    connect(Command4, &QPushButton::clicked, this, &kokunaikabu::Command4_Click);
+    connect(Command13, &QPushButton::clicked, this, &kokunaikabu::Command13_Click);
+    connect(Command1, &QPushButton::clicked, this, &kokunaikabu::Command1_Click);
+    connect(Command6, &QPushButton::clicked, this, &kokunaikabu::Command6_Click);
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 8, 0, 0);
+    buttons->setSpacing(10);
+    for (QPushButton *button : {Command4, Command13, Command1, Command6})
+        buttons->addWidget(button);
+    buttons->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(results);
+    top->addLayout(buttons);
+
+    // The record navigator, with the record's setting fields in its area.
+    Data1 = new RecordNavigator(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    auto *settings = new QHBoxLayout;
+    settings->setSpacing(2);
+    const std::pair<const char16_t *, QLineEdit **> settingRows[] = {
+        {u"flag1", &flag1},
+        {u"tesuuryoupercent", &tesuuryoupercent},
+        {u"tesuuryoukingaku", &tesuuryoukingaku},
+        {u"flag3", &flag3},
+        {u"tesuuryoupercents", &tesuuryoupercents},
+        {u"tesuuryoukingakus", &tesuuryoukingakus},
+        {u"flag2", &flag2},
+        {u"torihikizei", &torihikizei},
+    };
+    for (const auto &[name, box] : settingRows) {
+        *box = settingField(QString::fromUtf16(name), this);
+        settings->addWidget(*box);
+    }
+    auto *navigatorArea = new QVBoxLayout;
+    navigatorArea->setSpacing(2);
+    navigatorArea->addLayout(settings);
+    navigatorArea->addWidget(Data1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addLayout(navigatorArea);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+
+    m_boxes = {
+        {&DomesticStockTexts::kaine, kaine},
+        {&DomesticStockTexts::kabusuu, kabusuu},
+        {&DomesticStockTexts::urine, urine},
+        {&DomesticStockTexts::kitairieki, kitairieki},
+        {&DomesticStockTexts::flag1, flag1},
+        {&DomesticStockTexts::tesuuryoupercent, tesuuryoupercent},
+        {&DomesticStockTexts::tesuuryoukingaku, tesuuryoukingaku},
+        {&DomesticStockTexts::flag3, flag3},
+        {&DomesticStockTexts::tesuuryoupercents, tesuuryoupercents},
+        {&DomesticStockTexts::tesuuryoukingakus, tesuuryoukingakus},
+        {&DomesticStockTexts::flag2, flag2},
+        {&DomesticStockTexts::torihikizei, torihikizei},
+        {&DomesticStockTexts::kai, kai},
+        {&DomesticStockTexts::uri, uri},
+        {&DomesticStockTexts::yaku, yaku},
+        {&DomesticStockTexts::shouhizei, shouhizei},
+        {&DomesticStockTexts::yuuka, yuuka},
+        {&DomesticStockTexts::capital, capital},
+        {&DomesticStockTexts::soneki, soneki},
+    };
+}
+
+void kokunaikabu::bindRecords()
+{
+    Data1->setDatabaseName(ProgramFolder::file(QStringLiteral("kanelogica.db")));
+    Data1->setRecordSource(QStringLiteral("kokunaikabu"));
+    Data1->bind(DTPicker2, QStringLiteral("kounyuubi"));
+    Data1->bind(meigaramei, QStringLiteral("meigaramei"));
+    Data1->bind(kaine, QStringLiteral("kaine"));
+    Data1->bind(kabusuu, QStringLiteral("kabusuu"));
+    Data1->bind(urine, QStringLiteral("urine"));
+    Data1->bind(flag1, QStringLiteral("flag1"));
+    Data1->bind(flag2, QStringLiteral("flag2"));
+    Data1->bind(flag3, QStringLiteral("flag3"));
+    Data1->bind(tesuuryoupercent, QStringLiteral("tesuuryoupercent"));
+    Data1->bind(tesuuryoukingaku, QStringLiteral("tesuuryoukingaku"));
+    Data1->bind(tesuuryoupercents, QStringLiteral("tssuuryoupercents"));
+    Data1->bind(tesuuryoukingakus, QStringLiteral("tesuuryoukingakus"));
+    Data1->bind(torihikizei, QStringLiteral("torihikizei"));
+    Data1->open();
+    connect(Data1, &RecordNavigator::recordReset, this, &kokunaikabu::recordReset);
+}
+
+void kokunaikabu::closeEvent(QCloseEvent *event)
+{
+    if (m_feeSettings)
+        m_feeSettings->close(); // its OK would have no window to write into
+    Data1->storeCurrent();
+    event->accept();
+}
+
+DomesticStockTexts kokunaikabu::texts() const
+{
+    DomesticStockTexts texts;
+    for (const auto &[member, box] : m_boxes)
+        texts.*member = box->text();
+    return texts;
+}
+
+void kokunaikabu::setTexts(const DomesticStockTexts &texts)
+{
+    for (const auto &[member, box] : m_boxes)
+        setText(box, texts.*member);
+}
+
+void kokunaikabu::reformatInputs()
+{
+    setText(kaine, BoxText::formatText(kaine->text(), Pattern::Currency));
+    setText(kabusuu, BoxText::formatText(kabusuu->text(), Pattern::Whole));
+    setText(urine, BoxText::formatText(urine->text(), Pattern::Currency));
+}
+
+void kokunaikabu::recordReset(int, int)
+{
+    kitairieki->clear();
+    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital, soneki}) {
+        Colours::setBackground(box, Colours::resultGrey);
+        setText(box, BoxText::emptyResultMarker);
+    }
+    Colours::setForeground(Label8, Colours::resultGrey);
+    reformatInputs();
+    Colours::setBackground(urine, Colours::white);
+}
+
+void kokunaikabu::Command4_Click()
+{
+    Colours::setForeground(Label8, Colours::resultGrey);
+    Colours::setBackground(urine, Colours::white);
+    if (!m_feeSettings) {
+        m_feeSettings = new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
+                                             tesuuryoupercents, tesuuryoukingakus, flag2,
+                                             torihikizei},
+                                            this);
+        m_feeSettings->setAttribute(Qt::WA_DeleteOnClose);
+        centreOnScreen(m_feeSettings);
+    }
+    m_feeSettings->show();
+    m_feeSettings->raise();
+    m_feeSettings->activateWindow();
+}
+
+void kokunaikabu::Command6_Click()
+{
+    kitairieki->clear();
+    Colours::setForeground(Label8, Colours::resultGrey);
+    Colours::setBackground(urine, Colours::white);
+
+    const auto calculation = DomesticProfitAndLoss::calculate(texts());
+    if (!calculation) {
+        showMessage(this, calculation.message());
+        return;
+    }
+    if (calculation->buying.beyondSchedule)
+        showMessage(this, DomesticMessages::buyingBeyondSchedule);
+    setTexts(calculation->texts);
+    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital})
+        Colours::setBackground(box, Colours::resultYellow);
+    Colours::setBackground(soneki, calculation->evaluation.profit > 0 ? Colours::profitGreen
+                                                                      : Colours::lossRed);
+    if (calculation->evaluation.sellingBeyondSchedule)
+        showMessage(this, DomesticMessages::sellingBeyondSchedule);
+}
+
+void kokunaikabu::Command13_Click()
+{
+    kitairieki->clear();
+    showSearch(DomesticPriceSearch::breakEven(texts()));
+}
+
+void kokunaikabu::Command1_Click()
+{
+    showSearch(DomesticPriceSearch::targetPrice(texts()));
+}
+
+void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)
+{
+    if (!search) {
+        showMessage(this, search.message());
+        return;
+    }
+    // The messages come where the search meets them: the buying side's once the buying
+    // amount is shown, the selling side's after each trial that passes the schedule.
+    if (search->buying.beyondSchedule) {
+        setText(kai, search->texts.kai);
+        showMessage(this, DomesticMessages::buyingBeyondSchedule);
+    }
+    for (const DomesticPriceSearch::Trial &trial : search->trials) {
+        if (trial.sellingBeyondSchedule) {
+            setTexts(trial.texts);
+            showMessage(this, DomesticMessages::sellingBeyondSchedule);
+        }
+    }
+    setTexts(search->texts);
+
+    Colours::setBackground(soneki, search->profit > 0 ? Colours::profitGreen : Colours::lossRed);
+    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital})
+        Colours::setBackground(box, Colours::resultYellow);
+    Colours::setBackground(urine, Colours::computedPriceCyan);
+    Colours::setForeground(Label8, Colours::lossRed);
+    Label8->setText(search->caption);
+}

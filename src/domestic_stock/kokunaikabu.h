@@ -1,0 +1,94 @@
+#pragma once
+
+#include "domesticpricesearch.h"
+#include "domesticstocktexts.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+class DatePicker;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RecordNavigator;
+class kokunaitesuuryo;
+
+// The domestic stock window: one purchase and sale of shares on a Japanese exchange, kept as a
+// record of the `kokunaikabu` table. Its buttons work out the profit or loss of a selling
+// price, the break-even price and the price that reaches an expected profit; the arithmetic
+// lives in DomesticProfitAndLoss and DomesticPriceSearch, and the window reads its boxes into
+// them and writes the results back.
+class kokunaikabu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit kokunaikabu(QWidget *parent = nullptr);
+    ~kokunaikabu() override;
+
+    // The menu entry: makes the one window on first use (centred), brings it to the front and
+    // reformats the buying price, the shares and the selling price.
+    static kokunaikabu *showFromMenu();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Command4_Click();
+    void Command6_Click();
+    void Command13_Click();
+    void Command1_Click();
+    void recordReset(int action, int save);
+
+private:
+    void buildForm();
+    void bindRecords();
+    void reformatInputs();
+
+    DomesticStockTexts texts() const;
+    void setTexts(const DomesticStockTexts &texts);
+    void showSearch(const Outcome<DomesticPriceSearch::Result> &search);
+
+    // Inputs.
+    DatePicker *DTPicker2 = nullptr;
+    QPlainTextEdit *meigaramei = nullptr;
+    QLineEdit *kaine = nullptr;
+    QLineEdit *kabusuu = nullptr;
+    QLineEdit *urine = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *kitairieki = nullptr;
+
+    // Results.
+    QLineEdit *kai = nullptr;
+    QLineEdit *uri = nullptr;
+    QLineEdit *yaku = nullptr;
+    QLineEdit *shouhizei = nullptr;
+    QLineEdit *yuuka = nullptr;
+    QLineEdit *capital = nullptr;
+    QLineEdit *soneki = nullptr;
+
+    // Setting fields of the record.
+    QLineEdit *flag1 = nullptr;
+    QLineEdit *tesuuryoupercent = nullptr;
+    QLineEdit *tesuuryoukingaku = nullptr;
+    QLineEdit *flag3 = nullptr;
+    QLineEdit *tesuuryoupercents = nullptr;
+    QLineEdit *tesuuryoukingakus = nullptr;
+    QLineEdit *flag2 = nullptr;
+    QLineEdit *torihikizei = nullptr;
+
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command13 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command6 = nullptr;
+    RecordNavigator *Data1 = nullptr;
+
+    // Which box holds which text of the calculations.
+    QList<std::pair<QString DomesticStockTexts::*, QLineEdit *>> m_boxes;
+
+    QPointer<kokunaitesuuryo> m_feeSettings;
+};
