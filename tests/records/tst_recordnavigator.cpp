@@ -182,6 +182,7 @@ private slots:
     void badFileGivesMessageAndStaysUnchanged_data();
     void badFileGivesMessageAndStaysUnchanged();
     void failedWriteKeepsTheRecordOnScreen();
+    void emptyTableIsSaidAndNeverFilled();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -671,6 +672,8 @@ void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged_data()
     QTest::newRow("a text file in the database's place")
         << QByteArray("meisyo,gankin\r\nA,100\r\n") << QStringList() << u"SQLite"_qs;
     QTest::newRow("an empty file") << QByteArray("\0", 0) << QStringList() << u"SQLite"_qs;
+    QTest::newRow("a folder in the database's place")
+        << QByteArray("<folder>") << QStringList() << u"フォルダー"_qs;
     QByteArray damaged("SQLite format 3\0", 16);
     damaged += QByteArray(4096, '\xA5');
     QTest::newRow("a damaged database") << damaged << QStringList() << u"壊れている"_qs;
@@ -693,7 +696,9 @@ void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged()
     QFETCH(QStringList, statements);
     QFETCH(QString, says);
 
-    if (statements.isEmpty()) {
+    if (content == "<folder>") {
+        QVERIFY(QDir(ProgramFolder::path()).mkdir(u"kanelogica.db"_qs));
+    } else if (statements.isEmpty()) {
         QFile file(databasePath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(content), content.size());
@@ -753,6 +758,29 @@ void tst_RecordNavigator::failedWriteKeepsTheRecordOnScreen()
     QCOMPARE(window->navigator->currentIndex(), 1);
     QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(), u"大切な入力"_qs);
     QCOMPARE(dialogs->messages.size(), 1);
+}
+
+void tst_RecordNavigator::emptyTableIsSaidAndNeverFilled()
+{
+    QVERIFY(execute({u"CREATE TABLE teikij (meisyo TEXT, yonyuubi DATE, gannkinn TEXT, "
+                     u"risoku TEXT, yonyuukikann TEXT, fukurikikan TEXT)"_qs}));
+    const QByteArray before = fileDigest(databasePath());
+    QPointer<TestWindow> window = new TestWindow(u"teikij"_qs);
+    window->show();
+    QVERIFY(window->opened);
+    QCOMPARE(window->navigator->recordCount(), 0);
+    QCOMPARE(window->navigator->currentIndex(), -1);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QVERIFY2(dialogs->messages.first().contains(u"レコードがありません"_qs),
+             qPrintable(dialogs->messages.first()));
+    QVERIFY(!window->findChild<QToolButton *>(u"Next"_qs)->isEnabled());
+
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"typed"_qs);
+    window->navigator->moveLast();
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(rowCount(u"teikij"_qs), 0);
+    QCOMPARE(fileDigest(databasePath()), before);
 }
 
 QTEST_MAIN(tst_RecordNavigator)
