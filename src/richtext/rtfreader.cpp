@@ -1,0 +1,1099 @@
+#include "rtfreader.h"
+
+#include "rtfcodepage.h"
+
+#include <QColor>
+#include <QFileDevice>
+#include <QHash>
+#include <QIODevice>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The control words the reader acts on; every other word is passed over.
+enum class Word {
+    Rtf,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    FontTable,
+    ColorTable,
+    SkipDestination,
+    FieldResult,
+    Upr,
+    Ud,
+    Font,
+    AssociatedFont,
+    FontCharset,
+    CodePage,
+    Red,
+    Green,
+    Blue,
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    Colour,
+    Hidden,
+    Loch,
+    Hich,
+    Dbch,
+    Par,
+    Pard,
+    AlignLeft,
+    AlignRight,
+    AlignCentre,
+    AlignJustify,
+    Line,
+    Tab,
+    Page,
+    Sect,
+    Cell,
+    Row,
+    Unicode,
+    UnicodeSkip,
+    Bin,
+    Character, // a word that stands for one character (\emdash, \bullet, ...)
+};
+
+struct WordInfo {
+    Word word;
+    char16_t character = 0;
+};
+
+const std::unordered_map<std::string_view, WordInfo> &words()
+{
+    static const std::unordered_map<std::string_view, WordInfo> table = [] {
+        std::unordered_map<std::string_view, WordInfo> t{
+            {"rtf", {Word::Rtf}},
+            {"ansi", {Word::Ansi}},
+            {"mac", {Word::Mac}},
+            {"pc", {Word::Pc}},
+            {"pca", {Word::Pca}},
+            {"ansicpg", {Word::AnsiCpg}},
+            {"deff", {Word::Deff}},
+            {"fonttbl", {Word::FontTable}},
+            {"colortbl", {Word::ColorTable}},
+            {"fldrslt", {Word::FieldResult}},
+            {"upr", {Word::Upr}},
+            {"ud", {Word::Ud}},
+            {"f", {Word::Font}},
+            {"af", {Word::AssociatedFont}},
+            {"fcharset", {Word::FontCharset}},
+            {"cpg", {Word::CodePage}},
+            {"red", {Word::Red}},
+            {"green", {Word::Green}},
+            {"blue", {Word::Blue}},
+            {"plain", {Word::Plain}},
+            {"b", {Word::Bold}},
+            {"i", {Word::Italic}},
+            {"ul", {Word::Underline}},
+            {"uld", {Word::Underline}},
+            {"uldash", {Word::Underline}},
+            {"uldashd", {Word::Underline}},
+            {"uldashdd", {Word::Underline}},
+            {"uldb", {Word::Underline}},
+            {"ulhwave", {Word::Underline}},
+            {"ulldash", {Word::Underline}},
+            {"ulth", {Word::Underline}},
+            {"ulthd", {Word::Underline}},
+            {"ulthdash", {Word::Underline}},
+            {"ulthdashd", {Word::Underline}},
+            {"ulthdashdd", {Word::Underline}},
+            {"ulthldash", {Word::Underline}},
+            {"ululdbwave", {Word::Underline}},
+            {"ulw", {Word::Underline}},
+            {"ulwave", {Word::Underline}},
+            {"ulnone", {Word::UnderlineNone}},
+            {"strike", {Word::Strike}},
+            {"striked", {Word::Strike}},
+            {"fs", {Word::FontSize}},
+            {"cf", {Word::Colour}},
+            {"v", {Word::Hidden}},
+            {"loch", {Word::Loch}},
+            {"hich", {Word::Hich}},
+            {"dbch", {Word::Dbch}},
+            {"par", {Word::Par}},
+            {"pard", {Word::Pard}},
+            {"ql", {Word::AlignLeft}},
+            {"qr", {Word::AlignRight}},
+            {"qc", {Word::AlignCentre}},
+            {"qj", {Word::AlignJustify}},
+            {"qd", {Word::AlignJustify}},
+            {"line", {Word::Line}},
+            {"tab", {Word::Tab}},
+            {"page", {Word::Page}},
+            {"sect", {Word::Sect}},
+            {"cell", {Word::Cell}},
+            {"nestcell", {Word::Cell}},
+            {"row", {Word::Row}},
+            {"nestrow", {Word::Row}},
+            {"u", {Word::Unicode}},
+            {"uc", {Word::UnicodeSkip}},
+            {"bin", {Word::Bin}},
+            {"emdash", {Word::Character, u'\u2014'}},
+            {"endash", {Word::Character, u'\u2013'}},
+            {"emspace", {Word::Character, u'\u2003'}},
+            {"enspace", {Word::Character, u'\u2002'}},
+            {"qmspace", {Word::Character, u'\u2005'}},
+            {"bullet", {Word::Character, u'\u2022'}},
+            {"lquote", {Word::Character, u'\u2018'}},
+            {"rquote", {Word::Character, u'\u2019'}},
+            {"ldblquote", {Word::Character, u'\u201C'}},
+            {"rdblquote", {Word::Character, u'\u201D'}},
+            {"zwj", {Word::Character, u'\u200D'}},
+            {"zwnj", {Word::Character, u'\u200C'}},
+            {"zwbo", {Word::Character, u'\u200B'}},
+        };
+        // Destinations whose content is not text of the document.
+        for (std::string_view name :
+             {"info", "stylesheet", "listtable", "listoverridetable", "pict", "object",
+              "objdata", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+              "footerr", "footerf", "fldinst", "themedata", "colorschememapping", "datastore",
+              "latentstyles", "xmlnstbl", "rsidtbl", "generator", "revtbl", "filetbl",
+              "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atrfstart",
+              "atrfend", "bkmkstart", "bkmkend", "nonshppict", "shp", "shpinst", "shprslt",
+              "pgdsctbl", "falt", "panose", "fname", "mmathPr", "docvar", "userprops",
+              "template", "listpicture", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "xe", "tc",
+              "txe", "rxe", "pn", "pnseclvl", "fchars", "lchars", "wgrffmtfilter", "xmlopen",
+              "protusertbl", "pgptbl", "author", "operator", "title", "subject", "keywords",
+              "comment", "doccomm", "company", "hlinkbase", "category", "manager", "passwordhash",
+              "blipuid", "leveltext", "levelnumbers", "listname", "ftncn", "aftncn", "oldcprops",
+              "oldpprops", "oldsprops", "oldtprops", "mhtmltag", "htmltag", "background",
+              "formfield", "datafield", "ffdeftext", "ffname", "ffformat", "ffhelptext",
+              "ffstattext", "ffentrymcr", "ffexitmcr", "ffl", "nesttableprops",
+              "nonesttables", "sp", "sn", "sv", "dptxbxtext", "do", "macpict", "wmetafile",
+              "dibitmap", "wbitmap", "pntxta", "pntxtb", "expandedcolortbl", "listoverride",
+              "tcn", "defchp", "defpap", "mailmerge", "ebcstart", "ebcend", "xform",
+              "private", "svb", "staticval"}) {
+            t.emplace(name, WordInfo{Word::SkipDestination});
+        }
+        return t;
+    }();
+    return table;
+}
+
+enum class Destination : quint8 { Text, Skip, FontTable, ColorTable };
+enum class CharMode : quint8 { None, Loch, Hich, Dbch };
+
+// The character properties that become the text's format.
+struct CharProps {
+    int font = -1; // font number; -1 is the document's default font
+    int halfPoints = 24;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+
+    bool operator==(const CharProps &) const = default;
+};
+
+size_t qHash(const CharProps &p, size_t seed = 0)
+{
+    return qHashMulti(seed, p.font, p.halfPoints, p.colour, p.bold, p.italic, p.underline,
+                      p.strike);
+}
+
+// What one group holds; a new group starts as a copy of the enclosing one.
+struct GroupState {
+    CharProps chr;
+    int dbchFont = -1; // font of double-byte characters after \dbch; -1: the same as chr.font
+    int uc = 1;
+    int align = 0; // 0 left, 1 right, 2 centre, 3 justified
+    Destination destination = Destination::Text;
+    CharMode mode = CharMode::None;
+    bool hidden = false;
+    bool ignorable = false; // \* seen: an unknown destination word skips the group
+    bool upr = false;       // inside \upr: subgroups are the ANSI version unless they are \ud
+    bool uprChild = false;
+};
+
+struct FontInfo {
+    QString name;
+    int codePage = 0; // 0: the document's code page
+};
+
+class Parser
+{
+public:
+    Parser(const QByteArray &data, QTextCursor &cursor, bool wholeDocument)
+        : m_data(data)
+        , m_cursor(cursor)
+        , m_wholeDocument(wholeDocument)
+    {
+    }
+
+    void run();
+
+private:
+    GroupState &state() { return m_stack.back(); }
+    void openGroup();
+    void closeGroup();
+    void controlWord(std::string_view name, bool hasParam, int param);
+    void controlSymbol(char c);
+    void textByte(uchar byte);
+    void skipOrEmitByte(uchar byte);
+    void emitByte(uchar byte);
+    void emitUnit(char16_t unit);
+    void emitSpecial(char16_t unit);
+    void appendUnit(char16_t unit);
+    void flushLead();
+    void flushRun();
+    void paragraph(bool pageBreak);
+    void startPendingParagraph();
+    void setBlockAlignment(int align, bool pageBreak);
+    void commitFont();
+    void commitColour();
+    const RtfCodePage &currentPage();
+    int currentFont() const;
+    const QTextCharFormat &formatFor(const CharProps &props);
+    const QTextBlockFormat &blockFormatFor(int align);
+    bool consumeSkip();
+
+    const QByteArray &m_data;
+    QTextCursor &m_cursor;
+    const bool m_wholeDocument;
+    qsizetype m_pos = 0;
+
+    std::vector<GroupState> m_stack;
+    int m_overflow = 0; // groups opened beyond MaxDepth and not yet closed
+
+    int m_docCodePage = 1252;
+    int m_defaultFont = -1;
+    QHash<int, FontInfo> m_fonts;
+    std::vector<QColor> m_colours; // index 0 may be invalid: the automatic colour
+
+    // The font table entry being read.
+    int m_entryFont = -1;
+    int m_entryCharset = -1;
+    int m_entryCodePage = 0;
+    QByteArray m_entryBytes;
+    QString m_entryName;
+    // The colour table entry being read.
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colourSet = false;
+
+    int m_skip = 0;                           // fallback characters still to pass over after \uN
+    int m_lead = -1;                          // a lead byte waiting for its trail byte
+    const RtfCodePage *m_leadPage = nullptr;
+    char16_t m_highSurrogate = 0;
+
+    QString m_run;
+    CharProps m_runProps;
+    bool m_runPropsValid = false;
+    QHash<CharProps, QTextCharFormat> m_formats;
+    QTextBlockFormat m_blockFormats[4];
+    bool m_blockFormatsMade = false;
+
+    bool m_pendingParagraph = false;
+    int m_pendingAlign = 0;
+    bool m_pendingBreak = false;
+    int m_blockAlign = 0;
+};
+
+int alignOf(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return 1;
+    if (alignment & Qt::AlignHCenter)
+        return 2;
+    if (alignment & Qt::AlignJustify)
+        return 3;
+    return 0;
+}
+
+Qt::Alignment alignmentOf(int align)
+{
+    switch (align) {
+    case 1:
+        return Qt::AlignRight;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void Parser::run()
+{
+    m_stack.reserve(64);
+    m_stack.emplace_back();
+    m_blockAlign = alignOf(m_cursor.blockFormat().alignment());
+    const char *data = m_data.constData();
+    const qsizetype size = m_data.size();
+
+    // The opening brace of the document has been checked by the caller.
+    m_pos = 1;
+    while (m_pos < size) {
+        const char c = data[m_pos];
+        switch (c) {
+        case '{':
+            ++m_pos;
+            openGroup();
+            break;
+        case '}':
+            ++m_pos;
+            closeGroup();
+            break;
+        case '\\': {
+            ++m_pos;
+            if (m_pos >= size)
+                break;
+            const char next = data[m_pos];
+            if (!isLetter(next)) {
+                ++m_pos;
+                controlSymbol(next);
+                break;
+            }
+            const qsizetype start = m_pos;
+            while (m_pos < size && isLetter(data[m_pos]))
+                ++m_pos;
+            const std::string_view name(data + start, size_t(m_pos - start));
+            bool negative = false;
+            bool hasParam = false;
+            qint64 value = 0;
+            if (m_pos < size && data[m_pos] == '-' && m_pos + 1 < size && isDigit(data[m_pos + 1])) {
+                negative = true;
+                ++m_pos;
+            }
+            while (m_pos < size && isDigit(data[m_pos])) {
+                hasParam = true;
+                if (value < 100000000000LL)
+                    value = value * 10 + (data[m_pos] - '0');
+                ++m_pos;
+            }
+            if (m_pos < size && data[m_pos] == ' ')
+                ++m_pos;
+            if (negative)
+                value = -value;
+            value = qBound(qint64(std::numeric_limits<int>::min()), value,
+                           qint64(std::numeric_limits<int>::max()));
+            controlWord(name, hasParam, int(value));
+            break;
+        }
+        case '\r':
+        case '\n':
+            ++m_pos;
+            break;
+        default: {
+            // A run of plain ASCII text goes in one piece when nothing waits on single bytes.
+            if (state().destination == Destination::Text && m_skip == 0 && m_lead < 0
+                && !state().hidden && m_highSurrogate == 0 && uchar(c) >= 0x20 && uchar(c) < 0x80) {
+                qsizetype end = m_pos + 1;
+                while (end < size) {
+                    const uchar b = uchar(data[end]);
+                    if (b < 0x20 || b >= 0x80 || b == '{' || b == '}' || b == '\\')
+                        break;
+                    ++end;
+                }
+                CharProps props = state().chr;
+                props.font = currentFont();
+                if (!m_runPropsValid || !(m_runProps == props)) {
+                    flushRun();
+                    m_runProps = props;
+                    m_runPropsValid = true;
+                }
+                m_run.append(QLatin1StringView(data + m_pos, end - m_pos));
+                m_pos = end;
+                break;
+            }
+            ++m_pos;
+            if (c == '\t')
+                controlWord("tab", false, 0);
+            else if (c != 0)
+                textByte(uchar(c));
+            break;
+        }
+        }
+    }
+
+    flushLead();
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendUnit(u'\uFFFD');
+    }
+    flushRun();
+    // The paragraph mark that ends the data closes the last paragraph; text after the last
+    // mark forms a paragraph of its own that takes the alignment in force at the end.
+    if (m_wholeDocument) {
+        if (m_pendingParagraph)
+            setBlockAlignment(m_pendingAlign, m_pendingBreak);
+        else
+            setBlockAlignment(state().align, false);
+    }
+}
+
+void Parser::openGroup()
+{
+    m_skip = 0;
+    if (int(m_stack.size()) >= RtfReader::MaxDepth) {
+        ++m_overflow;
+        return;
+    }
+    GroupState child = m_stack.back();
+    child.ignorable = false;
+    child.uprChild = false;
+    if (child.upr) {
+        child.upr = false;
+        child.uprChild = true;
+        child.destination = Destination::Skip;
+    }
+    m_stack.push_back(child);
+}
+
+void Parser::closeGroup()
+{
+    m_skip = 0;
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    // A closing brace without its opening one (or the document's own) is a damaged file's
+    // stray brace: what follows it is still read, as word processors show it.
+    if (m_stack.size() <= 1)
+        return;
+    const Destination closing = state().destination;
+    m_stack.pop_back();
+    if (closing == Destination::FontTable && m_entryFont >= 0)
+        commitFont(); // an entry whose group closes without a semicolon
+}
+
+bool Parser::consumeSkip()
+{
+    if (m_skip > 0) {
+        --m_skip;
+        return true;
+    }
+    return false;
+}
+
+void Parser::controlSymbol(char c)
+{
+    switch (c) {
+    case '\'': {
+        const char *data = m_data.constData();
+        int value = -1;
+        if (m_pos < m_data.size() && hexValue(data[m_pos]) >= 0) {
+            value = hexValue(data[m_pos++]);
+            if (m_pos < m_data.size() && hexValue(data[m_pos]) >= 0)
+                value = value * 16 + hexValue(data[m_pos++]);
+        }
+        if (value >= 0)
+            textByte(uchar(value));
+        return;
+    }
+    case '*':
+        state().ignorable = true;
+        return;
+    case '\\':
+    case '{':
+    case '}':
+        textByte(uchar(c));
+        return;
+    case '\r':
+    case '\n':
+        if (!consumeSkip())
+            paragraph(false);
+        return;
+    case '~':
+        if (!consumeSkip())
+            emitSpecial(u'\u00A0');
+        return;
+    case '-':
+        if (!consumeSkip())
+            emitSpecial(u'\u00AD');
+        return;
+    case '_':
+        if (!consumeSkip())
+            emitSpecial(u'\u2011');
+        return;
+    case '\t':
+        if (!consumeSkip())
+            emitSpecial(u'\t');
+        return;
+    default:
+        consumeSkip();
+        return;
+    }
+}
+
+void Parser::controlWord(std::string_view name, bool hasParam, int param)
+{
+    GroupState &s = state();
+    const bool ignorable = s.ignorable;
+    s.ignorable = false;
+
+    const auto found = words().find(name);
+    if (found == words().end()) {
+        if (ignorable)
+            s.destination = Destination::Skip;
+        else
+            consumeSkip();
+        return;
+    }
+    const WordInfo info = found->second;
+
+    if (info.word == Word::Bin) {
+        // Binary data is no text: pass over it, but never beyond the end of the data.
+        const qint64 length = hasParam ? qMax(param, 0) : 0;
+        m_pos += qsizetype(qMin<qint64>(length, m_data.size() - m_pos));
+        consumeSkip();
+        return;
+    }
+    if (info.word == Word::Ud) {
+        if (s.uprChild)
+            s.destination = m_stack[m_stack.size() - 2].destination;
+        return;
+    }
+    if (s.destination == Destination::Skip)
+        return;
+
+    if (s.destination == Destination::FontTable) {
+        switch (info.word) {
+        case Word::Font:
+            if (m_entryFont >= 0 && (!m_entryBytes.isEmpty() || !m_entryName.isEmpty()))
+                commitFont();
+            m_entryFont = param;
+            m_entryCharset = -1;
+            m_entryCodePage = 0;
+            m_entryBytes.clear();
+            m_entryName.clear();
+            return;
+        case Word::FontCharset:
+            m_entryCharset = param;
+            return;
+        case Word::CodePage:
+            m_entryCodePage = param;
+            return;
+        case Word::Unicode:
+            if (m_entryFont >= 0) {
+                const RtfCodePage &page = RtfCodePage::forCodePage(m_docCodePage);
+                for (uchar b : std::as_const(m_entryBytes))
+                    m_entryName.append(QChar(page.single(b)));
+                m_entryBytes.clear();
+                m_entryName.append(QChar(char16_t(param < 0 ? param + 65536 : param)));
+            }
+            m_skip = s.uc;
+            return;
+        case Word::UnicodeSkip:
+            s.uc = qBound(0, param, 16);
+            return;
+        case Word::SkipDestination:
+            s.destination = Destination::Skip;
+            return;
+        default:
+            if (ignorable)
+                s.destination = Destination::Skip;
+            return;
+        }
+    }
+    if (s.destination == Destination::ColorTable) {
+        switch (info.word) {
+        case Word::Red:
+            m_red = qBound(0, param, 255);
+            m_colourSet = true;
+            return;
+        case Word::Green:
+            m_green = qBound(0, param, 255);
+            m_colourSet = true;
+            return;
+        case Word::Blue:
+            m_blue = qBound(0, param, 255);
+            m_colourSet = true;
+            return;
+        default:
+            return;
+        }
+    }
+
+    switch (info.word) {
+    case Word::Rtf:
+    case Word::Ansi:
+        return;
+    case Word::Mac:
+        m_docCodePage = 10000;
+        return;
+    case Word::Pc:
+        m_docCodePage = 437;
+        return;
+    case Word::Pca:
+        m_docCodePage = 850;
+        return;
+    case Word::AnsiCpg:
+        // Code page 0 and unknown pages leave the document's page as it was.
+        if (hasParam && param > 0 && RtfCodePage::forCodePage(param).number() == param)
+            m_docCodePage = param;
+        return;
+    case Word::Deff:
+        m_defaultFont = param;
+        return;
+    case Word::FontTable:
+        s.destination = Destination::FontTable;
+        m_entryFont = -1;
+        return;
+    case Word::ColorTable:
+        s.destination = Destination::ColorTable;
+        m_colours.clear();
+        m_red = m_green = m_blue = 0;
+        m_colourSet = false;
+        return;
+    case Word::SkipDestination:
+        s.destination = Destination::Skip;
+        return;
+    case Word::FieldResult:
+        return;
+    case Word::Upr:
+        s.upr = true;
+        return;
+    case Word::Font:
+        if (s.mode == CharMode::Dbch)
+            s.dbchFont = param;
+        else
+            s.chr.font = param;
+        return;
+    case Word::AssociatedFont:
+        // Files from Japanese word processors name the font of each script in turn
+        // (\loch\afN\hich\afN\dbch\fN); an associated font outside such a sequence
+        // belongs to right-to-left text and is not shown.
+        if (s.mode == CharMode::Dbch)
+            s.dbchFont = param;
+        else if (s.mode != CharMode::None)
+            s.chr.font = param;
+        return;
+    case Word::Plain:
+        s.chr = CharProps();
+        s.dbchFont = -1;
+        s.hidden = false;
+        s.mode = CharMode::None;
+        return;
+    case Word::Bold:
+        s.chr.bold = !hasParam || param != 0;
+        return;
+    case Word::Italic:
+        s.chr.italic = !hasParam || param != 0;
+        return;
+    case Word::Underline:
+        s.chr.underline = !hasParam || param != 0;
+        return;
+    case Word::UnderlineNone:
+        s.chr.underline = false;
+        return;
+    case Word::Strike:
+        s.chr.strike = !hasParam || param != 0;
+        return;
+    case Word::FontSize:
+        s.chr.halfPoints = hasParam && param > 0 ? qMin(param, 3276) : 24;
+        return;
+    case Word::Colour:
+        s.chr.colour = qMax(param, 0);
+        return;
+    case Word::Hidden:
+        s.hidden = !hasParam || param != 0;
+        return;
+    case Word::Loch:
+        s.mode = CharMode::Loch;
+        return;
+    case Word::Hich:
+        s.mode = CharMode::Hich;
+        return;
+    case Word::Dbch:
+        s.mode = CharMode::Dbch;
+        return;
+    case Word::Pard:
+        s.align = 0;
+        return;
+    case Word::AlignLeft:
+        s.align = 0;
+        return;
+    case Word::AlignRight:
+        s.align = 1;
+        return;
+    case Word::AlignCentre:
+        s.align = 2;
+        return;
+    case Word::AlignJustify:
+        s.align = 3;
+        return;
+    case Word::UnicodeSkip:
+        s.uc = qBound(0, param, 16);
+        return;
+    case Word::Unicode: {
+        if (!hasParam)
+            return;
+        if (s.destination != Destination::Text || s.hidden) {
+            m_skip = s.uc;
+            return;
+        }
+        flushLead();
+        const int code = param < 0 ? param + 65536 : param;
+        const int uc = s.uc;
+        emitUnit(code >= 0 && code <= 0xFFFF ? char16_t(code) : u'\uFFFD');
+        m_skip = uc;
+        return;
+    }
+    default:
+        break;
+    }
+
+    // The words below stand for text, so they count as fallback characters of a \uN.
+    if (consumeSkip() || s.destination != Destination::Text || s.hidden)
+        return;
+    switch (info.word) {
+    case Word::Par:
+    case Word::Sect:
+    case Word::Row:
+        paragraph(false);
+        return;
+    case Word::Page:
+        paragraph(true);
+        return;
+    case Word::Line:
+        emitSpecial(QChar::LineSeparator);
+        return;
+    case Word::Tab:
+    case Word::Cell:
+        emitSpecial(u'\t');
+        return;
+    case Word::Character:
+        emitSpecial(info.character);
+        return;
+    default:
+        return;
+    }
+}
+
+void Parser::textByte(uchar byte)
+{
+    const Destination destination = state().destination;
+    if (destination == Destination::Text) {
+        if (consumeSkip() || state().hidden)
+            return;
+        emitByte(byte);
+    } else if (destination == Destination::FontTable) {
+        if (consumeSkip())
+            return;
+        if (byte == ';')
+            commitFont();
+        else if (m_entryFont >= 0)
+            m_entryBytes.append(char(byte));
+    } else if (destination == Destination::ColorTable) {
+        if (byte == ';')
+            commitColour();
+    }
+}
+
+const RtfCodePage &Parser::currentPage()
+{
+    const int font = currentFont();
+    const auto it = m_fonts.constFind(font);
+    const int codePage = (it != m_fonts.cend() && it->codePage) ? it->codePage : m_docCodePage;
+    return RtfCodePage::forCodePage(codePage);
+}
+
+int Parser::currentFont() const
+{
+    const GroupState &s = m_stack.back();
+    const int font = (s.mode == CharMode::Dbch && s.dbchFont >= 0) ? s.dbchFont : s.chr.font;
+    return font >= 0 ? font : m_defaultFont;
+}
+
+// Bytes decode through the code page of the font in force; a lead byte waits for its trail
+// byte, which may come after other control words or in another group.
+void Parser::emitByte(uchar byte)
+{
+    if (m_lead >= 0) {
+        const char16_t c = m_leadPage->pair(uchar(m_lead), byte);
+        m_lead = -1;
+        if (c != 0) {
+            emitUnit(c);
+            return;
+        }
+        emitUnit(u'\uFFFD');
+    }
+    if (byte < 0x80) {
+        emitUnit(byte);
+        return;
+    }
+    const RtfCodePage &page = currentPage();
+    if (page.isLeadByte(byte)) {
+        m_lead = byte;
+        m_leadPage = &page;
+        return;
+    }
+    emitUnit(page.single(byte));
+}
+
+void Parser::flushLead()
+{
+    if (m_lead >= 0) {
+        m_lead = -1;
+        emitUnit(u'\uFFFD');
+    }
+}
+
+void Parser::emitSpecial(char16_t unit)
+{
+    flushLead();
+    emitUnit(unit);
+}
+
+// Pairs surrogates; one left alone becomes U+FFFD.
+void Parser::emitUnit(char16_t unit)
+{
+    if (QChar::isHighSurrogate(unit)) {
+        if (m_highSurrogate)
+            appendUnit(u'\uFFFD');
+        m_highSurrogate = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit)) {
+        if (m_highSurrogate) {
+            appendUnit(m_highSurrogate);
+            appendUnit(unit);
+            m_highSurrogate = 0;
+        } else {
+            appendUnit(u'\uFFFD');
+        }
+        return;
+    }
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendUnit(u'\uFFFD');
+    }
+    if (unit < 0x20 && unit != u'\t')
+        return;
+    appendUnit(unit);
+}
+
+void Parser::appendUnit(char16_t unit)
+{
+    CharProps props = state().chr;
+    props.font = currentFont();
+    if (!m_runPropsValid || !(m_runProps == props)) {
+        flushRun();
+        m_runProps = props;
+        m_runPropsValid = true;
+    }
+    m_run.append(QChar(unit));
+}
+
+void Parser::flushRun()
+{
+    if (m_run.isEmpty())
+        return;
+    startPendingParagraph();
+    CharProps props = m_runProps;
+    if (props.font < 0)
+        props.font = m_defaultFont;
+    m_cursor.insertText(m_run, formatFor(props));
+    m_run.clear();
+}
+
+const QTextCharFormat &Parser::formatFor(const CharProps &props)
+{
+    auto it = m_formats.find(props);
+    if (it != m_formats.end())
+        return it.value();
+    QTextCharFormat format;
+    const auto font = m_fonts.constFind(props.font);
+    if (font != m_fonts.cend() && !font->name.isEmpty())
+        format.setFontFamilies({font->name});
+    format.setFontPointSize(props.halfPoints / 2.0);
+    format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(props.italic);
+    format.setFontUnderline(props.underline);
+    format.setFontStrikeOut(props.strike);
+    if (props.colour > 0 && size_t(props.colour) < m_colours.size()
+        && m_colours[size_t(props.colour)].isValid())
+        format.setForeground(m_colours[size_t(props.colour)]);
+    return m_formats.insert(props, format).value();
+}
+
+const QTextBlockFormat &Parser::blockFormatFor(int align)
+{
+    if (!m_blockFormatsMade) {
+        for (int i = 0; i < 4; ++i)
+            m_blockFormats[i].setAlignment(alignmentOf(i));
+        m_blockFormatsMade = true;
+    }
+    return m_blockFormats[qBound(0, align, 3)];
+}
+
+void Parser::setBlockAlignment(int align, bool pageBreak)
+{
+    if (align == m_blockAlign && !pageBreak)
+        return;
+    QTextBlockFormat format = m_cursor.blockFormat();
+    format.setAlignment(alignmentOf(align));
+    if (pageBreak)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    m_cursor.setBlockFormat(format);
+    m_blockAlign = align;
+}
+
+void Parser::startPendingParagraph()
+{
+    if (!m_pendingParagraph)
+        return;
+    m_pendingParagraph = false;
+    setBlockAlignment(m_pendingAlign, m_pendingBreak);
+    m_cursor.insertBlock(blockFormatFor(m_pendingAlign));
+    m_blockAlign = m_pendingAlign;
+}
+
+void Parser::paragraph(bool pageBreak)
+{
+    flushLead();
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendUnit(u'\uFFFD');
+    }
+    flushRun();
+    startPendingParagraph();
+    // The paragraph's alignment is that in force at its mark; it is applied when the next
+    // paragraph starts, so that a mark ending pasted text leaves the target paragraph alone.
+    m_pendingParagraph = true;
+    m_pendingAlign = state().align;
+    m_pendingBreak = pageBreak;
+}
+
+void Parser::commitFont()
+{
+    if (m_entryFont < 0)
+        return;
+    FontInfo info;
+    if (m_entryCodePage > 0 && RtfCodePage::forCodePage(m_entryCodePage).number() == m_entryCodePage)
+        info.codePage = m_entryCodePage;
+    else if (m_entryCharset == 0)
+        // "ANSI": Western, unless the document itself names a single-byte page.
+        info.codePage = RtfCodePage::forCodePage(m_docCodePage).isMultiByte() ? 1252 : 0;
+    else if (m_entryCharset == 2)
+        info.codePage = 1252;
+    else if (m_entryCharset > 0)
+        info.codePage = RtfCodePage::codePageForCharset(m_entryCharset);
+
+    const RtfCodePage &page = RtfCodePage::forCodePage(info.codePage ? info.codePage : m_docCodePage);
+    QString name = m_entryName;
+    for (qsizetype i = 0; i < m_entryBytes.size(); ++i) {
+        const uchar b = uchar(m_entryBytes[i]);
+        if (page.isLeadByte(b) && i + 1 < m_entryBytes.size()) {
+            const char16_t c = page.pair(b, uchar(m_entryBytes[i + 1]));
+            if (c) {
+                name.append(QChar(c));
+                ++i;
+                continue;
+            }
+        }
+        name.append(QChar(page.single(b)));
+    }
+    info.name = name.trimmed();
+    if (!m_fonts.contains(m_entryFont))
+        m_fonts.insert(m_entryFont, info);
+    m_formats.clear();
+    m_entryFont = -1;
+    m_entryBytes.clear();
+    m_entryName.clear();
+}
+
+void Parser::commitColour()
+{
+    m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
+    m_red = m_green = m_blue = 0;
+    m_colourSet = false;
+    m_formats.clear();
+}
+
+} // namespace
+
+bool RtfReader::read(QIODevice *device, QTextDocument *document)
+{
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly))) {
+        m_errorString = device ? device->errorString() : QStringLiteral("No device to read from");
+        return false;
+    }
+    const QByteArray data = device->readAll();
+    const auto *file = qobject_cast<QFileDevice *>(device);
+    if (file && file->error() != QFileDevice::NoError) {
+        m_errorString = file->errorString();
+        return false;
+    }
+    return read(data, document);
+}
+
+bool RtfReader::read(const QByteArray &data, QTextDocument *document)
+{
+    QTextCursor cursor(document);
+    return parse(data, cursor, true);
+}
+
+bool RtfReader::insert(const QByteArray &data, QTextCursor &cursor)
+{
+    return parse(data, cursor, false);
+}
+
+bool RtfReader::parse(const QByteArray &data, QTextCursor &cursor, bool wholeDocument)
+{
+    m_errorString.clear();
+    // Leading white space is tolerated; after it the data must open a group with \rtf.
+    qsizetype start = 0;
+    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
+                                   || data[start] == '\n'))
+        ++start;
+    if (!data.mid(start, 5).startsWith("{\\rtf")) {
+        m_errorString = QStringLiteral("The data is not in the Rich Text Format");
+        return false;
+    }
+    const QByteArray body = start ? data.mid(start) : data;
+
+    if (wholeDocument) {
+        QTextDocument *document = cursor.document();
+        document->clear();
+        cursor = QTextCursor(document);
+        cursor.beginEditBlock();
+        Parser(body, cursor, true).run();
+        cursor.endEditBlock();
+    } else {
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        Parser(body, cursor, false).run();
+        cursor.endEditBlock();
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+class QTextCursor;
+class QTextDocument;
+
+// Reads Rich Text Format into a QTextDocument: a whole file, or a clipboard text inserted at a
+// cursor. Reads text, paragraphs and their alignment, and the character formats bold, italic,
+// underline, strike-out, font name, size and colour; everything else an RTF file may hold is
+// passed over. Damaged files load as far as they can be read; only input that is not RTF at
+// all (or a device that cannot be read) fails, with errorString() saying why.
+class RtfReader
+{
+public:
+    // Groups nested deeper than this are read as part of the deepest group kept.
+    static constexpr int MaxDepth = 256;
+
+    // Replaces the document's content. The document is left untouched when reading fails.
+    bool read(QIODevice *device, QTextDocument *document);
+    bool read(const QByteArray &data, QTextDocument *document);
+    // Inserts at the cursor (after removing its selection) and leaves the cursor after the
+    // inserted text.
+    //
+    // In both cases the paragraph mark that ends the data closes the last paragraph rather
+    // than starting an empty one, as other programs read it; RtfWriter writes one after
+    // every paragraph, so text round-trips paragraph for paragraph.
+    bool insert(const QByteArray &data, QTextCursor &cursor);
+
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool parse(const QByteArray &data, QTextCursor &cursor, bool wholeDocument);
+
+    QString m_errorString;
+};
