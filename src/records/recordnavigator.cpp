@@ -459,6 +459,14 @@ void RecordNavigator::moveLast()
     d->step(ActionLast);
 }
 
+void RecordNavigator::showEvent(QShowEvent *event)
+{
+    // A navigator opened before it was put into its window finds the window here.
+    if (d->watchedWindow != window())
+        d->watchWindow();
+    QWidget::showEvent(event);
+}
+
 bool RecordNavigator::eventFilter(QObject *watched, QEvent *event)
 {
     // The window may be on its way out (a window deleted while shown hides from its

@@ -63,6 +63,7 @@ signals:
 protected:
     // Stores the current record when the window that holds the navigator closes or hides.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class Private;

@@ -30,7 +30,9 @@ namespace {
 class TestWindow : public QWidget
 {
 public:
-    explicit TestWindow(const QString &table, const QString &navigatorName = u"Data1"_qs)
+    // `openFirst`: the navigator opens before it is put into the window.
+    explicit TestWindow(const QString &table, const QString &navigatorName = u"Data1"_qs,
+                        bool openFirst = false)
     {
         setObjectName(table);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -80,12 +82,13 @@ public:
         } else {
             navigator->bind(line(u"meisyo"_qs), u"meisyo"_qs);
         }
-        layout->addWidget(navigator);
-        navigator->setParent(this);
-
         navigator->setDatabaseName(ProgramFolder::file(u"kanelogica.db"_qs));
         navigator->setRecordSource(table);
-        opened = navigator->open();
+        if (openFirst)
+            opened = navigator->open();
+        layout->addWidget(navigator);
+        if (!openFirst)
+            opened = navigator->open();
     }
 
     template<class Box>
@@ -453,6 +456,8 @@ void tst_RecordNavigator::typedValueIsKeptWhenTheWindowGoes_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("the window is closed") << u"close"_qs;
+    QTest::newRow("the window is closed, its navigator opened before it was placed")
+        << u"open first, close"_qs;
     QTest::newRow("the window is deleted while shown") << u"delete"_qs;
     QTest::newRow("the program ends with the window open") << u"quit"_qs;
 }
@@ -461,13 +466,14 @@ void tst_RecordNavigator::typedValueIsKeptWhenTheWindowGoes()
 {
     QFETCH(QString, how);
 
-    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    QPointer<TestWindow> window
+        = new TestWindow(u"gaikayokin"_qs, u"Data1"_qs, how.startsWith(u"open first"));
     window->show();
     press(window, u"Next"_qs);
     window->box<QLineEdit>(u"gankin"_qs)->setText(u"500000"_qs);
     window->box<QComboBox>(u"yonyukikan"_qs)->setEditText(u"6"_qs);
 
-    if (how == u"close") {
+    if (how.endsWith(u"close")) {
         QVERIFY(window->close());
         QTRY_VERIFY(window.isNull());
     } else if (how == u"quit") {
