@@ -81,11 +81,25 @@ frmSplash::frmSplash(QWidget *parent)
     Image1->setObjectName(u"Image1"_qs);
     Image1->setGeometry(Twips::toPixels(240, 480, 2040, 2880, this));
 
-    QFont title(u"Times New Roman"_qs);
+    QFont title;
+    // Where Times New Roman is missing, a face of the same widths stands in if there is one.
+    title.setFamilies({u"Times New Roman"_qs, u"Liberation Serif"_qs, u"Nimbus Roman"_qs,
+                       u"Tinos"_qs});
     title.setStyleHint(QFont::Serif);
     title.setPointSizeF(48);
     title.setBold(true);
     Label3 = addLabel(u"Label3"_qs, u"Kanelogica"_qs, title, 2880, 1320, 4095, 975);
+    // A wider serif face would run the title into the picture: it then steps down in size
+    // until it fits between the picture and the right edge.
+    const int margin = Twips::toPixelsX(240, this);
+    const int titleRoom = width() - margin - (Image1->geometry().right() + 1 + margin);
+    while (Label3->sizeHint().width() > titleRoom && Label3->font().pointSizeF() > 12) {
+        QFont smaller = Label3->font();
+        smaller.setPointSizeF(smaller.pointSizeF() - 2);
+        Label3->setFont(smaller);
+        Label3->setGeometry(Twips::toPixels(2880, 1320, 4095, 975, this));
+        fitInside(Label3);
+    }
     Label2 = addLabel(u"Label2"_qs, u"Version 1.0"_qs, gothic(18, false), 3840, 2520, 2055, 375);
 
     lblPlatform = addLabel(u"lblPlatform"_qs, u"Windows 95, 98対応"_qs, gothic(15.75, true), 4200,

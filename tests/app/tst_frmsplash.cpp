@@ -69,7 +69,14 @@ void tst_frmSplash::items()
     QVERIFY(label);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().families().value(0), family);
-    QCOMPARE(label->font().pointSizeF(), points);
+    // The title steps down only when the face standing in for Times New Roman is too wide for
+    // the room beside the picture.
+    if (name == u"Label3"_qs) {
+        QVERIFY(label->font().pointSizeF() <= points);
+        QVERIFY(label->x() > m_splash.Image1->geometry().right());
+    } else {
+        QCOMPARE(label->font().pointSizeF(), points);
+    }
     QCOMPARE(label->font().bold(), bold);
 
     // At its place, unless the fonts at hand need more room than the box gives: then the box
