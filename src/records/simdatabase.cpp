@@ -181,12 +181,20 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 
     // The tables are made in a file of another name, which becomes the database only when it
     // is complete: a failure never leaves half a database in the program folder.
+    // The name is reserved and let go at once, so that SQLite makes the file itself with the
+    // permissions any new file of the user's gets.
     const QFileInfo target(path);
-    QTemporaryFile scratch(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
-    if (!scratch.open())
-        return fail(scratch.errorString());
-    scratch.close();
-    const QString scratchPath = scratch.fileName();
+    QString scratchPath;
+    {
+        QTemporaryFile reserve(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
+        if (!reserve.open())
+            return fail(reserve.errorString());
+        scratchPath = reserve.fileName();
+    }
+    const auto removeScratch = [&scratchPath] {
+        QFile::remove(scratchPath);
+        QFile::remove(scratchPath + u"-journal"_qs);
+    };
 
     QString why;
     bool ok = false;
@@ -203,12 +211,12 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
         }
         QSqlDatabase::removeDatabase(name);
     }
-    if (!ok)
+    if (!ok) {
+        removeScratch();
         return fail(why);
-
-    scratch.setAutoRemove(false);
+    }
     if (!QFile::rename(scratchPath, path)) {
-        QFile::remove(scratchPath);
+        removeScratch();
         return fail(u"ファイル名を付けられません"_qs);
     }
     return true;

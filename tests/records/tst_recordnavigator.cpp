@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -186,6 +187,7 @@ private slots:
     void badFileGivesMessageAndStaysUnchanged();
     void failedWriteKeepsTheRecordOnScreen();
     void emptyTableIsSaidAndNeverFilled();
+    void fileThatCannotBeMadeIsSaid();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -787,6 +789,19 @@ void tst_RecordNavigator::emptyTableIsSaidAndNeverFilled()
     QTRY_VERIFY(window.isNull());
     QCOMPARE(rowCount(u"teikij"_qs), 0);
     QCOMPARE(fileDigest(databasePath()), before);
+}
+
+void tst_RecordNavigator::fileThatCannotBeMadeIsSaid()
+{
+    ProgramFolder::setPath(folder->filePath(u"no such folder"_qs));
+    auto *window = new TestWindow(u"teikij"_qs);
+    QVERIFY(!window->opened);
+    QCOMPARE(dialogs->messages.size(), 1);
+    const QString message = dialogs->messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(databasePath())), qPrintable(message));
+    QVERIFY2(message.contains(u"作成できません"_qs), qPrintable(message));
+    QVERIFY(!window->findChild<QToolButton *>(u"First"_qs)->isEnabled());
+    QVERIFY(!QFileInfo::exists(ProgramFolder::path()));
 }
 
 QTEST_MAIN(tst_RecordNavigator)
