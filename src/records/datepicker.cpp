@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,16 @@ public:
     QDate beforeTyping;
 
     QString text() const { return date.isValid() ? date.toString(displayFormat) : QString(); }
+
+    // Opens on the date shown, or on today when the box is empty.
+    void showCalendar(QWidget *picker)
+    {
+        calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+        popup->adjustSize();
+        popup->move(picker->mapToGlobal(QPoint(0, picker->height())));
+        popup->show();
+        calendar->setFocus();
+    }
 };
 
 DatePicker::DatePicker(QWidget *parent)
@@ -89,13 +100,8 @@ DatePicker::DatePicker(QWidget *parent)
             d->edit->setText(d->text());
     });
 
-    connect(d->button, &QToolButton::clicked, this, [this] {
-        d->calendar->setSelectedDate(d->date.isValid() ? d->date : QDate::currentDate());
-        d->popup->adjustSize();
-        d->popup->move(mapToGlobal(QPoint(0, height())));
-        d->popup->show();
-        d->calendar->setFocus();
-    });
+    d->edit->installEventFilter(this);
+    connect(d->button, &QToolButton::clicked, this, [this] { d->showCalendar(this); });
     const auto pick = [this](const QDate &date) {
         d->popup->hide();
         setDate(date);
@@ -108,6 +114,19 @@ DatePicker::DatePicker(QWidget *parent)
 DatePicker::~DatePicker()
 {
     delete d;
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4
+            || (key->key() == Qt::Key_Down && key->modifiers().testFlag(Qt::AltModifier))) {
+            d->showCalendar(this);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QDate DatePicker::date() const

@@ -24,6 +24,10 @@ public:
 signals:
     void dateChanged(const QDate &date);
 
+protected:
+    // Alt+Down and F4 in the box open the calendar, as in other date boxes.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     class Private;
     Private *d;

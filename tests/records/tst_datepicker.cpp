@@ -85,6 +85,7 @@ void tst_DatePicker::calendarPicksADate_data()
     QTest::addColumn<QDate>("start");
     QTest::newRow("an empty box opens on today") << QDate();
     QTest::newRow("a dated box opens on its date") << QDate(2019, 8, 1);
+    QTest::newRow("F4 in the box opens the calendar") << QDate(2021, 6, 30);
 }
 
 void tst_DatePicker::calendarPicksADate()
@@ -95,7 +96,10 @@ void tst_DatePicker::calendarPicksADate()
     picker.setDate(start);
     picker.show();
     QSignalSpy changed(&picker, &DatePicker::dateChanged);
-    QTest::mouseClick(picker.findChild<QToolButton *>(), Qt::LeftButton);
+    if (QByteArray(QTest::currentDataTag()).startsWith("F4"))
+        QTest::keyClick(picker.findChild<QLineEdit *>(), Qt::Key_F4);
+    else
+        QTest::mouseClick(picker.findChild<QToolButton *>(), Qt::LeftButton);
     auto *calendar = picker.findChild<QCalendarWidget *>();
     QVERIFY(calendar->isVisible());
     QCOMPARE(calendar->selectedDate(), start.isValid() ? start : QDate::currentDate());
