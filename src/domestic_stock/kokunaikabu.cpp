@@ -154,7 +154,11 @@ void kokunaikabu::buildForm()
         inputGrid->addWidget(box, row, 1);
         ++row;
     }
-    inputGrid->addWidget(Label8, row, 1, Qt::AlignRight);
+    // Room for the longer caption a search gives it.
+    Label8->setMinimumWidth(
+        Label8->fontMetrics().horizontalAdvance(DomesticPriceSearch::targetCaption) + 4);
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inputGrid->addWidget(Label8, row, 0, 1, 2, Qt::AlignRight);
     inputGrid->setRowStretch(row + 1, 1);
 
     auto *expected = new QHBoxLayout;
