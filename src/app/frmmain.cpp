@@ -6,6 +6,7 @@
 #include "mainmenubar.h"
 #include "mainstatusbar.h"
 #include "mdiarrangement.h"
+#include "menubarrows.h"
 #include "windowmenu.h"
 #include "windowplacement.h"
 
@@ -16,7 +17,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPalette>
 #include <QPointer>
 #include <QSettings>
@@ -36,7 +36,10 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdiArea);
 
-    m_menus = new MainMenuBar(menuBar());
+    m_menuRows = new MenuBarRows(this);
+    setMenuWidget(m_menuRows);
+    m_menus = new MainMenuBar(m_menuRows->firstRow());
+    m_menuRows->takeMenus();
     m_windowMenu = new WindowMenu(m_menus->mnuWindow, m_mdiArea);
     m_placement = new WindowPlacement(m_settings, this);
 

@@ -7,6 +7,7 @@ class FontToolBar;
 class MainStatusBar;
 class FormatToolBar;
 class MainMenuBar;
+class MenuBarRows;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
@@ -33,7 +34,10 @@ public:
     // is first shown.
     void load();
 
+    // The menus and their entries. The menu bar wraps onto several rows when the window is
+    // narrow; reach it through these, never through QMainWindow::menuBar().
     MainMenuBar *menus() const { return m_menus; }
+    MenuBarRows *menuRows() const { return m_menuRows; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     WindowMenu *windowMenu() const { return m_windowMenu; }
     WindowPlacement *placement() const { return m_placement; }
@@ -64,6 +68,7 @@ private:
     QSettings &m_settings;
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
+    MenuBarRows *m_menuRows = nullptr;
     WindowMenu *m_windowMenu = nullptr;
     WindowPlacement *m_placement = nullptr;
     FormatToolBar *m_tbToolBar = nullptr;

@@ -4,6 +4,7 @@
 #include "frmmain.h"
 #include "mainmenubar.h"
 #include "mainstatusbar.h"
+#include "menubarrows.h"
 #include "twips.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ private slots:
     void menuEntry_data();
     void menuEntry();
     void exitClosesTheWindow();
+    void menuBarWrapsInsteadOfHidingMenus_data();
+    void menuBarWrapsInsteadOfHidingMenus();
 
     void toolbarsStartHiddenAndToggleTogether();
     void lowerToolbarButtons();
@@ -89,7 +92,7 @@ void tst_frmMain::menusInOrder()
         return result;
     };
     const MainMenuBar *menus = m_window->menus();
-    QCOMPARE(names(m_window->menuBar()->actions()),
+    QCOMPARE(names(m_window->menuRows()->menuActions()),
              QStringList({u"mnuFile"_qs, u"mnuEdit"_qs, u"mnuView"_qs, u"mnuSho"_qs,
                           u"mnuSoneki"_qs, u"mnuOyaku"_qs, u"mnuWindow"_qs, u"mnuHelp"_qs}));
     QCOMPARE(names(menus->mnuFile->actions()),
@@ -234,6 +237,46 @@ void tst_frmMain::exitClosesTheWindow()
     m_window->menus()->mnuFileExit->trigger();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!m_window->isVisible());
+}
+
+void tst_frmMain::menuBarWrapsInsteadOfHidingMenus_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("oneRow");
+    QTest::newRow("the first run's width needs more than one row") << Twips::toPixelsX(6500) << false;
+    QTest::newRow("a wide window has one row") << 1200 << true;
+    QTest::newRow("a very narrow window still shows every menu") << 120 << false;
+}
+
+void tst_frmMain::menuBarWrapsInsteadOfHidingMenus()
+{
+    QFETCH(int, width);
+    QFETCH(bool, oneRow);
+    m_window->show();
+    m_window->resize(width, 500);
+    QTRY_COMPARE(m_window->menuRows()->width(), m_window->width());
+
+    const QList<QAction *> menus = m_window->menuRows()->menuActions();
+    QCOMPARE(menus.size(), 8);
+    int rowsUsed = 0;
+    QList<QAction *> seen;
+    for (QMenuBar *row : m_window->menuRows()->rows()) {
+        if (!row->isVisible())
+            continue;
+        ++rowsUsed;
+        QVERIFY(!row->actions().isEmpty());
+        QVERIFY(m_window->menuRows()->rect().contains(row->geometry()));
+        for (QAction *menu : row->actions()) {
+            seen.append(menu);
+            // Each menu is drawn whole in its row, not moved into an overflow list.
+            const QRect box = row->actionGeometry(menu);
+            QVERIFY2(!box.isEmpty() && row->rect().contains(box), qPrintable(menu->objectName()));
+        }
+    }
+    QCOMPARE(seen, menus);
+    QCOMPARE(rowsUsed == 1, oneRow);
+    // The frame leaves room for every row above the document area.
+    QVERIFY(m_window->mdiArea()->geometry().top() >= m_window->menuRows()->geometry().bottom());
 }
 
 void tst_frmMain::toolbarsStartHiddenAndToggleTogether()
