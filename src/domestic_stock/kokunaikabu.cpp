@@ -304,8 +304,7 @@ void kokunaikabu::closeEvent(QCloseEvent *event)
 {
     if (m_feeSettings)
         m_feeSettings->close(); // its OK would have no window to write into
-    Data1->storeCurrent();
-    event->accept();
+    event->accept(); // the navigator stores the record as the window hides
 }
 
 DomesticStockTexts kokunaikabu::texts() const

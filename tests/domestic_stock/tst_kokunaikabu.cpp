@@ -548,14 +548,17 @@ void tst_kokunaikabu::menuOpensOneWindowAndReformats()
     QCOMPARE(text("urine"), u"¥1,301"_qs);
     QCOMPARE(text("kabusuu"), u"1,000"_qs);
 
-    // Closing unloads it; the next choice loads the first record again.
+    // Closing unloads it and keeps what was typed; the next choice loads the first record again.
     navigate("Next");
+    setText("kaine", u"777"_qs);
     first->close();
     QTRY_VERIFY(!first);
     m_window = kokunaikabu::showFromMenu();
     QVERIFY(m_window != nullptr);
     QCOMPARE(m_window->findChild<RecordNavigator *>(u"Data1"_qs)->currentIndex(), 0);
     QCOMPARE(text("urine"), u"¥1,301"_qs);
+    navigate("Next");
+    QCOMPARE(text("kaine"), u"¥777"_qs);
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
