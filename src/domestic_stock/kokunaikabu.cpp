@@ -309,16 +309,17 @@ void kokunaikabu::closeEvent(QCloseEvent *event)
 
 DomesticStockTexts kokunaikabu::texts() const
 {
-    DomesticStockTexts texts;
+    DomesticStockTexts current;
     for (const auto &[member, box] : m_boxes)
-        texts.*member = box->text();
-    return texts;
+        current.*member = box->text();
+    return current;
 }
 
-void kokunaikabu::setTexts(const DomesticStockTexts &texts)
+void kokunaikabu::setTexts(const DomesticStockTexts &written)
 {
+    // Only boxes whose text changes are touched, so a box being typed in keeps its cursor.
     for (const auto &[member, box] : m_boxes)
-        setText(box, texts.*member);
+        setText(box, written.*member);
 }
 
 void kokunaikabu::reformatInputs()

@@ -50,7 +50,7 @@ private:
     void reformatInputs();
 
     DomesticStockTexts texts() const;
-    void setTexts(const DomesticStockTexts &texts);
+    void setTexts(const DomesticStockTexts &written);
     void showSearch(const Outcome<DomesticPriceSearch::Result> &search);
 
     // Inputs.
