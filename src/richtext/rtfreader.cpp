@@ -560,6 +560,17 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     const bool ignorable = s.ignorable;
     s.ignorable = false;
 
+    // \uN comes once for every character of Japanese text; it needs no table.
+    if (name.size() == 1 && name[0] == 'u' && s.destination == Destination::Text && hasParam
+        && !s.hidden) {
+        flushLead();
+        const int code = param < 0 ? param + 65536 : param;
+        const int uc = s.uc;
+        emitUnit(code >= 0 && code <= 0xFFFF ? char16_t(code) : u'\uFFFD');
+        m_skip = uc;
+        return;
+    }
+
     const auto found = words().find(name);
     if (found == words().end()) {
         if (ignorable)

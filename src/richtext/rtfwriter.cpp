@@ -79,6 +79,7 @@ private:
     void writeText(QStringView text);
     void writeUnicode(char16_t unit, const char *fallback, int length);
     void writeNumber(qint64 value);
+    const TextAttributes &attributesOf(const QTextFragment &fragment);
     void word(const char *text) { m_out.append(text); }
     bool flush(bool force);
 
@@ -97,6 +98,7 @@ private:
     QHash<QString, int> m_fontIndex;
     std::vector<QRgb> m_colours;
     QHash<QRgb, int> m_colourIndex;
+    QHash<int, TextAttributes> m_attributes; // by the document's format index
     WrittenState m_state;
 };
 
@@ -107,22 +109,37 @@ void Writer::forEachFragment(Visit visit)
     const QTextBlock last = m_document->findBlock(m_to);
     while (block.isValid()) {
         visit(block, QTextFragment(), QStringView());
+        const int blockStart = block.position();
+        const bool whole = blockStart >= m_from && blockStart + block.length() - 1 <= m_to;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const int start = qMax(fragment.position(), m_from);
-            const int end = qMin(fragment.position() + fragment.length(), m_to);
+            const QString text = fragment.text();
+            if (whole) {
+                visit(block, fragment, QStringView(text));
+                continue;
+            }
+            const int position = fragment.position();
+            const int start = qMax(position, m_from);
+            const int end = qMin(position + fragment.length(), m_to);
             if (start >= end)
                 continue;
-            const QString text = fragment.text();
-            visit(block, fragment,
-                  QStringView(text).mid(start - fragment.position(), end - start));
+            visit(block, fragment, QStringView(text).mid(start - position, end - start));
         }
         if (block == last)
             break;
         block = block.next();
     }
+}
+
+const TextAttributes &Writer::attributesOf(const QTextFragment &fragment)
+{
+    const int index = fragment.charFormatIndex();
+    auto it = m_attributes.find(index);
+    if (it == m_attributes.end())
+        it = m_attributes.insert(index, TextAttributes::of(fragment.charFormat(), m_defaultFont));
+    return it.value();
 }
 
 void Writer::collectTables()
@@ -133,7 +150,7 @@ void Writer::collectTables()
     forEachFragment([this](const QTextBlock &, const QTextFragment &fragment, QStringView text) {
         if (!fragment.isValid())
             return;
-        const TextAttributes a = TextAttributes::of(fragment.charFormat(), m_defaultFont);
+        const TextAttributes &a = attributesOf(fragment);
         auto it = m_fontIndex.find(a.family);
         if (it == m_fontIndex.end()) {
             it = m_fontIndex.insert(a.family, int(m_fonts.size()));
@@ -371,7 +388,7 @@ bool Writer::run()
             flush(false);
             return;
         }
-        writeFormat(TextAttributes::of(fragment.charFormat(), m_defaultFont));
+        writeFormat(attributesOf(fragment));
         writeText(text);
         flush(false);
     });
