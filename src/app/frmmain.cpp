@@ -18,12 +18,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPalette>
-#include <QPointer>
 #include <QSettings>
 
 frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     : QMainWindow(parent)
-    , m_settings(settings)
 {
     initAppResources();
     setObjectName(u"frmMain"_qs);
@@ -41,7 +39,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     m_menus = new MainMenuBar(m_menuRows->firstRow());
     m_menuRows->takeMenus();
     m_windowMenu = new WindowMenu(m_menus->mnuWindow, m_mdiArea);
-    m_placement = new WindowPlacement(m_settings, this);
+    m_placement = new WindowPlacement(settings, this);
 
     // Toolbar1 along the top edge, tbToolBar directly below it; both hidden at start.
     m_Toolbar1 = new FontToolBar(this);

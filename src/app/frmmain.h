@@ -65,7 +65,6 @@ protected:
 private:
     bool documentWindowsAgreeToClose();
 
-    QSettings &m_settings;
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
     MenuBarRows *m_menuRows = nullptr;
