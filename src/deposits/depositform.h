@@ -24,7 +24,5 @@ QLineEdit *resultBox(const QString &name);
 // Puts a row into a frame's grid: the label at the left, the box beside it.
 void addRow(QGridLayout *grid, int row, const QString &label, QWidget *box);
 
-// Places a top-level window in the middle of its screen.
-void centreOnScreen(QWidget *window);
 
 } // namespace DepositForm

@@ -1,6 +1,7 @@
 #include "kokunaiteiki.h"
 
 #include "boxtext.h"
+#include "centreonscreen.h"
 #include "colours.h"
 #include "datepicker.h"
 #include "depositform.h"

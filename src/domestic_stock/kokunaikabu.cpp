@@ -108,6 +108,7 @@ kokunaikabu *kokunaikabu::showFromMenu()
     if (!window) {
         window = new kokunaikabu;
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->adjustSize();
         centreOnScreen(window);
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -351,6 +352,7 @@ void kokunaikabu::Command4_Click()
                                              torihikizei},
                                             this);
         m_feeSettings->setAttribute(Qt::WA_DeleteOnClose);
+        m_feeSettings->adjustSize();
         centreOnScreen(m_feeSettings);
     }
     m_feeSettings->show();
