@@ -65,6 +65,7 @@ void WindowPlacement::load()
     // size, which is corrected once the frame is known.
     m_window->move(m_loadedPixels.topLeft());
     m_window->resize(m_loadedPixels.size());
+    m_loadedInnerSize = m_window->size();
     m_waitingForFrame = true;
     m_window->installEventFilter(this);
 }
@@ -84,7 +85,8 @@ void WindowPlacement::save()
     // stands where load put it.
     const QWindow *handle = m_window->windowHandle();
     if (m_waitingForFrame && handle && !handle->frameMargins().isNull()
-        && !m_window->isMaximized() && !m_window->isFullScreen())
+        && m_window->size() == m_loadedInnerSize && !m_window->isMaximized()
+        && !m_window->isFullScreen())
         frame = m_loadedPixels;
 
     const std::array<int, 4> pixels = {frame.x(), frame.y(), frame.width(), frame.height()};
@@ -112,6 +114,11 @@ void WindowPlacement::fitToFrame()
         // The user or the window manager has taken over; the loaded size no longer applies.
         if (m_window->isMaximized() || m_window->isFullScreen())
             m_waitingForFrame = false;
+        return;
+    }
+    // Resized since load by the program itself: that size stands.
+    if (m_window->size() != m_loadedInnerSize) {
+        m_waitingForFrame = false;
         return;
     }
     const QMargins margins = handle->frameMargins();

@@ -47,6 +47,7 @@ private:
     QWidget *m_window;
     std::array<double, 4> m_twips = defaults;
     QRect m_loadedPixels;
+    QSize m_loadedInnerSize;
     // The window manager adds its frame once the window is shown; until then the inner size
     // cannot be made to match the outer size that was read.
     bool m_waitingForFrame = false;

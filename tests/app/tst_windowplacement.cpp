@@ -29,6 +29,7 @@ private slots:
     void aRunThatMovesNothingWritesTheSameValues_data();
     void aRunThatMovesNothingWritesTheSameValues();
     void aMoveAndResizeAreWritten();
+    void aSizeSetAfterLoadStands();
     void minimisedCloseWritesNothing();
     void maximisedCloseWritesTheMaximisedPlacement();
     void theCloseBoxWritesToo();
@@ -205,6 +206,17 @@ void tst_WindowPlacement::aMoveAndResizeAreWritten()
     next->show();
     QVERIFY(QTest::qWaitForWindowExposed(next));
     QCOMPARE(next->frameGeometry(), frame);
+}
+
+// The frame is fitted to the stored outer size once it is known; a size the program set in
+// between is not undone by that.
+void tst_WindowPlacement::aSizeSetAfterLoadStands()
+{
+    frmMain *window = makeWindow();
+    window->resize(640, 420);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(640, 420));
 }
 
 void tst_WindowPlacement::minimisedCloseWritesNothing()
