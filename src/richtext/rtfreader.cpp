@@ -34,6 +34,11 @@ enum class Word {
     Ud,
     Font,
     AssociatedFont,
+    AssociatedSize,
+    AssociatedBold,
+    AssociatedItalic,
+    RightToLeft,
+    LeftToRight,
     FontCharset,
     CodePage,
     Red,
@@ -92,6 +97,11 @@ const std::unordered_map<std::string_view, WordInfo> &words()
             {"ud", {Word::Ud}},
             {"f", {Word::Font}},
             {"af", {Word::AssociatedFont}},
+            {"afs", {Word::AssociatedSize}},
+            {"ab", {Word::AssociatedBold}},
+            {"ai", {Word::AssociatedItalic}},
+            {"rtlch", {Word::RightToLeft}},
+            {"ltrch", {Word::LeftToRight}},
             {"fcharset", {Word::FontCharset}},
             {"cpg", {Word::CodePage}},
             {"red", {Word::Red}},
@@ -187,7 +197,9 @@ const std::unordered_map<std::string_view, WordInfo> &words()
 }
 
 enum class Destination : quint8 { Text, Skip, FontTable, ColorTable };
-enum class CharMode : quint8 { None, Loch, Hich, Dbch };
+// Which characters the associated formats (\af, \afs, \ab, \ai) describe: after \dbch those
+// of double-byte (Japanese) text, after \rtlch those of right-to-left text, which is not shown.
+enum class CharMode : quint8 { None, Loch, Hich, Dbch, RightToLeft };
 
 // The character properties that become the text's format.
 struct CharProps {
@@ -211,7 +223,11 @@ size_t qHash(const CharProps &p, size_t seed = 0)
 // What one group holds; a new group starts as a copy of the enclosing one.
 struct GroupState {
     CharProps chr;
-    int dbchFont = -1; // font of double-byte characters after \dbch; -1: the same as chr.font
+    // Formats of double-byte text written after \dbch; -1: the same as chr.
+    int dbchFont = -1;
+    int dbchHalfPoints = -1;
+    qint8 dbchBold = -1;
+    qint8 dbchItalic = -1;
     int uc = 1;
     int align = 0; // 0 left, 1 right, 2 centre, 3 justified
     Destination destination = Destination::Text;
@@ -260,6 +276,7 @@ private:
     void commitColour();
     const RtfCodePage &currentPage();
     int currentFont() const;
+    CharProps currentProps() const;
     const QTextCharFormat &formatFor(const CharProps &props);
     const QTextBlockFormat &blockFormatFor(int align);
     bool consumeSkip();
@@ -423,8 +440,7 @@ void Parser::run()
                         break;
                     ++end;
                 }
-                CharProps props = state().chr;
-                props.font = currentFont();
+                const CharProps props = currentProps();
                 if (!m_runPropsValid || !(m_runProps == props)) {
                     flushRun();
                     m_runProps = props;
@@ -705,12 +721,34 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
         // belongs to right-to-left text and is not shown.
         if (s.mode == CharMode::Dbch)
             s.dbchFont = param;
-        else if (s.mode != CharMode::None)
+        else if (s.mode == CharMode::Loch || s.mode == CharMode::Hich)
             s.chr.font = param;
+        return;
+    case Word::AssociatedSize:
+        if (s.mode == CharMode::Dbch)
+            s.dbchHalfPoints = hasParam && param > 0 ? qMin(param, 3276) : 24;
+        return;
+    case Word::AssociatedBold:
+        if (s.mode == CharMode::Dbch)
+            s.dbchBold = qint8(!hasParam || param != 0);
+        return;
+    case Word::AssociatedItalic:
+        if (s.mode == CharMode::Dbch)
+            s.dbchItalic = qint8(!hasParam || param != 0);
+        return;
+    case Word::RightToLeft:
+        s.mode = CharMode::RightToLeft;
+        return;
+    case Word::LeftToRight:
+        if (s.mode == CharMode::RightToLeft)
+            s.mode = CharMode::None;
         return;
     case Word::Plain:
         s.chr = CharProps();
         s.dbchFont = -1;
+        s.dbchHalfPoints = -1;
+        s.dbchBold = -1;
+        s.dbchItalic = -1;
         s.hidden = false;
         s.mode = CharMode::None;
         return;
@@ -838,6 +876,22 @@ const RtfCodePage &Parser::currentPage()
     return RtfCodePage::forCodePage(codePage);
 }
 
+CharProps Parser::currentProps() const
+{
+    const GroupState &s = m_stack.back();
+    CharProps props = s.chr;
+    props.font = currentFont();
+    if (s.mode == CharMode::Dbch) {
+        if (s.dbchHalfPoints > 0)
+            props.halfPoints = s.dbchHalfPoints;
+        if (s.dbchBold >= 0)
+            props.bold = s.dbchBold;
+        if (s.dbchItalic >= 0)
+            props.italic = s.dbchItalic;
+    }
+    return props;
+}
+
 int Parser::currentFont() const
 {
     const GroupState &s = m_stack.back();
@@ -915,8 +969,7 @@ void Parser::emitUnit(char16_t unit)
 
 void Parser::appendUnit(char16_t unit)
 {
-    CharProps props = state().chr;
-    props.font = currentFont();
+    const CharProps props = currentProps();
     if (!m_runPropsValid || !(m_runProps == props)) {
         flushRun();
         m_runProps = props;

@@ -222,7 +222,7 @@ void Writer::writeHeader()
         writeNumber(qBlue(rgb));
         word(";");
     }
-    word("}\n");
+    word("}\n\\dbch\\af0\\loch\n");
 }
 
 void Writer::writeFormat(const TextAttributes &a)
@@ -231,8 +231,12 @@ void Writer::writeFormat(const TextAttributes &a)
     const qsizetype before = m_out.size();
     const int font = m_fontIndex.value(a.family, 0);
     if (font != s.font) {
+        // The font of Japanese text too, for programs that keep one per script.
         word("\\f");
         writeNumber(font);
+        word("\\dbch\\af");
+        writeNumber(font);
+        word("\\loch");
         s.font = font;
     }
     const int halfPoints = qBound(1, qRound(a.pointSize * 2), 3276);

@@ -253,6 +253,15 @@ void tst_RtfReader::characterFormats_data()
     QTest::newRow("an associated font of right-to-left text is not shown")
         << header + "\\rtlch\\af2\\ltrch a}" << 0 << times << 12.0 << false << false << false
         << false << QString();
+    QTest::newRow("associated size and bold after dbch format double-byte text")
+        << header + "\\fs20\\dbch\\af1\\afs32\\ab\\dbch \\u12354?}" << 0 << u"ＭＳ 明朝"_qs << 16.0
+        << true << false << false << false << QString();
+    QTest::newRow("associated formats of double-byte text do not reach single-byte text")
+        << header + "\\fs20\\dbch\\af1\\afs32\\ab\\loch\\f2 a}" << 0 << u"Arial"_qs << 10.0
+        << false << false << false << false << QString();
+    QTest::newRow("associated formats of right-to-left text are not shown")
+        << header + "\\dbch\\rtlch\\af2\\afs40\\ab\\ai\\ltrch\\fs20 \\u12354?}" << 0 << times
+        << 10.0 << false << false << false << false << QString();
     QTest::newRow("a huge size is held to the largest RTF size")
         << header + "\\fs99999 a}" << 0 << times << 1638.0 << false << false << false << false
         << QString();
