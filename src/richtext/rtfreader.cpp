@@ -39,6 +39,7 @@ enum class Word {
     AssociatedItalic,
     RightToLeft,
     LeftToRight,
+    ListText,
     FontCharset,
     CodePage,
     Red,
@@ -102,6 +103,8 @@ const std::unordered_map<std::string_view, WordInfo> &words()
             {"ai", {Word::AssociatedItalic}},
             {"rtlch", {Word::RightToLeft}},
             {"ltrch", {Word::LeftToRight}},
+            {"listtext", {Word::ListText}},
+            {"pntext", {Word::ListText}},
             {"fcharset", {Word::FontCharset}},
             {"cpg", {Word::CodePage}},
             {"red", {Word::Red}},
@@ -236,6 +239,7 @@ struct GroupState {
     bool ignorable = false; // \* seen: an unknown destination word skips the group
     bool upr = false;       // inside \upr: subgroups are the ANSI version unless they are \ud
     bool uprChild = false;
+    bool listText = false; // the number or bullet of a list item
 };
 
 struct FontInfo {
@@ -739,6 +743,9 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::RightToLeft:
         s.mode = CharMode::RightToLeft;
         return;
+    case Word::ListText:
+        s.listText = true;
+        return;
     case Word::LeftToRight:
         if (s.mode == CharMode::RightToLeft)
             s.mode = CharMode::None;
@@ -964,6 +971,9 @@ void Parser::emitUnit(char16_t unit)
     }
     if (unit < 0x20 && unit != u'\t')
         return;
+    // A bullet drawn from a symbol font's private characters shows as a bullet in any font.
+    if (unit >= 0xF000 && unit <= 0xF0FF && state().listText)
+        unit = u'\u2022';
     appendUnit(unit);
 }
 

@@ -64,6 +64,9 @@ private slots:
     void corpus_data();
     void corpus();
     void corpusFormats();
+    void libreOfficeFixture_data();
+    void libreOfficeFixture();
+    void libreOfficeStructure();
     void fuzzCorpusReplays();
 };
 
@@ -516,6 +519,87 @@ void tst_RtfReader::corpusFormats()
     QCOMPARE(a.family, u"ＭＳ 明朝"_qs);
     QCOMPARE(a.pointSize, 10.5);
     QVERIFY(!a.bold);
+}
+
+void tst_RtfReader::libreOfficeFixture_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<bool>("strike");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<int>("align");
+
+    QTest::newRow("a centred heading in bold blue 16 point Gothic")
+        << u"投資メモ"_qs << u"ＭＳ ゴシック"_qs << 16.0 << true << false << false << false
+        << u"#0000a0"_qs << 2;
+    QTest::newRow("body text in 10.5 points") << u"株価は"_qs << QString() << 10.5 << false << false
+                                              << false << false << QString() << 0;
+    QTest::newRow("a bold word") << u"太字"_qs << QString() << 10.5 << true << false << false
+                                 << false << QString() << 0;
+    QTest::newRow("an italic word") << u"斜体"_qs << QString() << 10.5 << false << true << false
+                                    << false << QString() << 0;
+    QTest::newRow("an underlined word") << u"下線"_qs << QString() << 10.5 << false << false
+                                        << true << false << QString() << 0;
+    QTest::newRow("a struck-out word") << u"取消線"_qs << QString() << 10.5 << false << false
+                                       << false << true << QString() << 0;
+    QTest::newRow("a red word") << u"赤字"_qs << QString() << 10.5 << false << false << false
+                                << false << u"#ff0000"_qs << 0;
+    QTest::newRow("a right-aligned date in 9 points")
+        << u"2024年6月1日"_qs << QString() << 9.0 << false << false << false << false << QString()
+        << 1;
+    QTest::newRow("Latin text in Arial in a justified paragraph")
+        << u"Latin text"_qs << u"Arial"_qs << 12.0 << false << false << false << false
+        << QString() << 3;
+}
+
+void tst_RtfReader::libreOfficeFixture()
+{
+    QFETCH(QString, word);
+    QFile in(QStringLiteral(KANELOGICA_RTF_FIXTURES "/libreoffice/notes.rtf"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    QVERIFY(RtfReader().read(&in, &document));
+    QCOMPARE(textOf(document),
+             u"投資メモ\n株価は太字、斜体、下線、取消線、赤字で書きます。\n"
+             "銘柄\t株数\t単価\u2028トヨタ\t100\t2,500円\n2024年6月1日　記\n"
+             "Latin text in Arial 12pt と日本語。\nｶﾀｶﾅ、①②③、髙橋、￥１，０００、～"_qs);
+
+    const int at = int(textOf(document).indexOf(word));
+    QVERIFY(at >= 0);
+    for (int i = at; i < at + word.size(); ++i) {
+        const TextAttributes a = attributesAt(document, i);
+        QFETCH(QString, family);
+        if (!family.isEmpty())
+            QCOMPARE(a.family, family);
+        QTEST(a.pointSize, "points");
+        QTEST(a.bold, "bold");
+        QTEST(a.italic, "italic");
+        QTEST(a.underline, "underline");
+        QTEST(a.strike, "strike");
+        QTEST(a.colour.isValid() && a.colour != Qt::black ? a.colour.name() : QString(), "colour");
+    }
+    const Qt::Alignment alignment = document.findBlock(at).blockFormat().alignment();
+    QTEST((alignment & Qt::AlignRight) ? 1 : (alignment & Qt::AlignHCenter) ? 2 : (alignment & Qt::AlignJustify) ? 3 : 0, "align");
+}
+
+void tst_RtfReader::libreOfficeStructure()
+{
+    // Table cells end in tabs and rows in paragraph marks; list bullets from a symbol font
+    // become bullets; a link shows its text; a footnote is not part of the running text.
+    QFile in(QStringLiteral(KANELOGICA_RTF_FIXTURES "/libreoffice/structure.rtf"));
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QTextDocument document;
+    QVERIFY(RtfReader().read(&in, &document));
+    QCOMPARE(textOf(document),
+             u"手数料の表\n約定代金\t手数料\t\n10万円まで\t150円\t\n \u2022\t国内株\n \u2022\t外国株\n"
+             "詳しくは証券会社のサイトを参照。\n改ページ後の段落"_qs);
+    const int at = int(textOf(document).indexOf(u"手数料\t"_qs));
+    QVERIFY(attributesAt(document, at).bold);
+    QVERIFY(!attributesAt(document, at - 2).bold);
 }
 
 void tst_RtfReader::fuzzCorpusReplays()
