@@ -79,7 +79,7 @@ void frmMain::load()
 
 QMdiSubWindow *frmMain::activeDocumentWindow() const
 {
-    return m_mdiArea->activeSubWindow();
+    return m_mdiArea->currentSubWindow();
 }
 
 void frmMain::arrange(int code)

@@ -46,7 +46,8 @@ public:
     FontToolBar *Toolbar1() const { return m_Toolbar1; }
     MainStatusBar *sbStatusBar() const { return m_sbStatusBar; }
 
-    // The document window active in the frame, or nullptr.
+    // The document window active in the frame, or nullptr. It stays the active one while
+    // another program or a calculator window has the focus.
     QMdiSubWindow *activeDocumentWindow() const;
 
     // Arranges the document windows by arrangement code 0 to 3 (see MdiArrangement).

@@ -37,7 +37,7 @@ void WindowMenu::rebuild()
         return;
 
     m_separator = m_menu->addSeparator();
-    QMdiSubWindow *active = m_area->activeSubWindow();
+    QMdiSubWindow *active = m_area->currentSubWindow();
     for (QMdiSubWindow *window : std::as_const(windows)) {
         QString caption = window->windowTitle();
         // A caption is shown as it is: an ampersand in it is no access key.

@@ -4,6 +4,7 @@
 #include "windowmenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,6 +67,7 @@ private slots:
     void windowListMarksTheActiveWindow();
     void choosingFromTheListActivates();
     void listIsMadeAfreshEachTime();
+    void activeWindowStaysWhileAnotherWindowHasTheFocus();
 
 private:
     QMdiSubWindow *addDocument(const QString &caption, bool mayClose = true);
@@ -336,6 +338,27 @@ void tst_DocumentWindows::listIsMadeAfreshEachTime()
     QCOMPARE(entries.at(0)->text(), u"Kanelogica 1"_qs);
     QVERIFY(entries.at(0)->isChecked());
     QCOMPARE(menu->actions().size(), withTwo - 1);
+}
+
+void tst_DocumentWindows::activeWindowStaysWhileAnotherWindowHasTheFocus()
+{
+    addDocument(u"Kanelogica 1"_qs);
+    QMdiSubWindow *second = addDocument(u"Kanelogica 2"_qs);
+    QApplication::setActiveWindow(m_window.get());
+    m_window->mdiArea()->setActiveSubWindow(second);
+    QCOMPARE(m_window->activeDocumentWindow(), second);
+
+    // A calculator window is a top-level window of its own.
+    QWidget calculator;
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calculator));
+    QApplication::setActiveWindow(&calculator);
+    QTRY_COMPARE(QApplication::activeWindow(), &calculator);
+
+    QCOMPARE(m_window->activeDocumentWindow(), second);
+
+    emit m_window->menus()->mnuWindow->aboutToShow();
+    QVERIFY(m_window->windowMenu()->windowEntries().at(1)->isChecked());
 }
 
 QTEST_MAIN(tst_DocumentWindows)
