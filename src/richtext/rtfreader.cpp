@@ -311,6 +311,8 @@ private:
     int m_skip = 0;                           // fallback characters still to pass over after \uN
     int m_lead = -1;                          // a lead byte waiting for its trail byte
     const RtfCodePage *m_leadPage = nullptr;
+    bool m_leadRaw = false; // the lead byte stood in the file as it is, not as \'hh
+    bool m_rawByte = false;
     char16_t m_highSurrogate = 0;
 
     QString m_run;
@@ -384,6 +386,13 @@ void Parser::run()
     m_pos = 1;
     while (m_pos < size) {
         const char c = data[m_pos];
+        if (m_lead >= 0 && m_leadRaw && (c == '\\' || c == '{' || c == '}')) {
+            // Some programs write Shift-JIS bytes as they are; a second byte 5C, 7B or 7D
+            // after a lead byte written that way belongs to its character.
+            ++m_pos;
+            textByte(uchar(c));
+            continue;
+        }
         switch (c) {
         case '{':
             ++m_pos;
@@ -457,8 +466,11 @@ void Parser::run()
             ++m_pos;
             if (c == '\t')
                 controlWord("tab", false, 0);
-            else if (c != 0)
+            else if (c != 0) {
+                m_rawByte = true;
                 textByte(uchar(c));
+                m_rawByte = false;
+            }
             break;
         }
         }
@@ -927,6 +939,7 @@ void Parser::emitByte(uchar byte)
     if (page.isLeadByte(byte)) {
         m_lead = byte;
         m_leadPage = &page;
+        m_leadRaw = m_rawByte;
         return;
     }
     emitUnit(page.single(byte));

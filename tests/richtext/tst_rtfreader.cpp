@@ -171,6 +171,8 @@ void tst_RtfReader::text_data()
         << QByteArray("\r\n {\\rtf1 a}") << u"a"_qs;
     QTest::newRow("raw bytes above 127 decode through the code page")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \x82\xa0}") << u"あ"_qs;
+    QTest::newRow("raw Shift-JIS whose second byte is a backslash or a brace")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \x95\\\x91{\x8c}\\par x}") << u"表捜迎\nx"_qs;
     QTest::newRow("raw UTF-8 in a fcharset0 document decodes as Windows-1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252 \xc3\xa9}") << u"Ã©"_qs;
 }
