@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ButtonSpec
+struct ToolButtonEntry
 {
     QStringView key;
     QStringView picture;  // the file behind the image key
@@ -16,7 +16,7 @@ struct ButtonSpec
 
 // Image keys: New, Open, Save, Print, Cut, Copy, Paste, Bold, Italic, Underline, Align Left,
 // Center, Align Right.
-constexpr ButtonSpec buttonSpecs[] = {
+constexpr ToolButtonEntry buttonTable[] = {
     {u"新規作成", u"new", 1, false},     {u"開く", u"open", 1, false},
     {u"上書き保存", u"save", 1, false},  {u"印刷", u"print", 2, false},
     {u"切り取り", u"cut", 3, false},     {u"ｺﾋﾟｰ", u"copy", 3, false},
@@ -36,18 +36,18 @@ FormatToolBar::FormatToolBar(QWidget *parent)
     setFloatable(false);
     setIconSize(QSize(16, 16));
 
-    int group = buttonSpecs[0].group;
-    for (const ButtonSpec &spec : buttonSpecs) {
-        if (spec.group != group) {
+    int group = buttonTable[0].group;
+    for (const ToolButtonEntry &entry : buttonTable) {
+        if (entry.group != group) {
             addSeparator();
-            group = spec.group;
+            group = entry.group;
         }
-        const QString key = spec.key.toString();
+        const QString key = entry.key.toString();
         QAction *action =
-            addAction(QIcon(u":/icons/%1.svg"_qs.arg(spec.picture)), key);
+            addAction(QIcon(u":/icons/%1.svg"_qs.arg(entry.picture)), key);
         action->setObjectName(key);
         action->setToolTip(key);
-        action->setCheckable(spec.pressable);
+        action->setCheckable(entry.pressable);
         if (QWidget *widget = widgetForAction(action))
             widget->setObjectName(key);
         connect(action, &QAction::triggered, this, [this, key] { emit buttonClicked(key); });
@@ -58,8 +58,8 @@ FormatToolBar::FormatToolBar(QWidget *parent)
 QStringList FormatToolBar::keys()
 {
     QStringList result;
-    for (const ButtonSpec &spec : buttonSpecs)
-        result.append(spec.key.toString());
+    for (const ToolButtonEntry &entry : buttonTable)
+        result.append(entry.key.toString());
     return result;
 }
 

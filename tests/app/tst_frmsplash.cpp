@@ -2,6 +2,8 @@
 #include "twips.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTest>
 
@@ -25,6 +27,8 @@ void tst_frmSplash::windowWithoutTitleBar()
     QCOMPARE(m_splash.objectName(), u"frmSplash"_qs);
     QVERIFY(m_splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(m_splash.size(), QSize(Twips::toPixelsX(7455), Twips::toPixelsY(4710)));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY((m_splash.geometry().center() - screenCentre).manhattanLength() <= 2);
     QCOMPARE(m_splash.fraMainFrame->geometry(), m_splash.rect());
     QCOMPARE(m_splash.fraMainFrame->palette().color(QPalette::Window), QColor(255, 128, 0));
     QVERIFY(m_splash.fraMainFrame->autoFillBackground());
