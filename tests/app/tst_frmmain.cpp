@@ -8,6 +8,7 @@
 #include "twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -39,6 +40,8 @@ private slots:
     void menuBarWrapsInsteadOfHidingMenus_data();
     void menuBarWrapsInsteadOfHidingMenus();
 
+    void accessKeysOpenMenusInEveryRow_data();
+    void accessKeysOpenMenusInEveryRow();
     void toolbarsStartHiddenAndToggleTogether();
     void lowerToolbarButtons();
     void buttonValues();
@@ -277,6 +280,32 @@ void tst_frmMain::menuBarWrapsInsteadOfHidingMenus()
     QCOMPARE(rowsUsed == 1, oneRow);
     // The frame leaves room for every row above the document area.
     QVERIFY(m_window->mdiArea()->geometry().top() >= m_window->menuRows()->geometry().bottom());
+}
+
+void tst_frmMain::accessKeysOpenMenusInEveryRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F opens the file menu in the first row") << int(Qt::Key_F) << u"mnuFile"_qs;
+    QTest::newRow("Alt+W opens the window menu in the second row")
+        << int(Qt::Key_W) << u"mnuWindow"_qs;
+    QTest::newRow("Alt+H opens the help menu in the second row") << int(Qt::Key_H) << u"mnuHelp"_qs;
+}
+
+void tst_frmMain::accessKeysOpenMenusInEveryRow()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_window->menuRows()->rows().size() > 1);
+
+    QTest::keyClick(m_window.get(), Qt::Key(key), Qt::AltModifier);
+    auto *popup = m_window->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    popup->close();
 }
 
 void tst_frmMain::toolbarsStartHiddenAndToggleTogether()
