@@ -3,6 +3,9 @@
 #include "appresources.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
+#include "gaikayokin.h"
+#include "kokunaikabu.h"
+#include "kokunaiteiki.h"
 #include "mainmenubar.h"
 #include "mainstatusbar.h"
 #include "mdiarrangement.h"
@@ -59,6 +62,11 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->mnuViewStatusBar, &QAction::toggled, m_sbStatusBar, &QWidget::setVisible);
 
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    // The calculators are windows of their own, shown without blocking this one.
+    connect(m_menus->mnuKabuj, &QAction::triggered, this, [] { kokunaikabu::showFromMenu(); });
+    connect(m_menus->mnuTekij, &QAction::triggered, this, [] { kokunaiteiki::showFromMenu(); });
+    connect(m_menus->mnuYoking, &QAction::triggered, this, [] { gaikayokin::showFromMenu(); });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,

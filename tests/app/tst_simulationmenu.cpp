@@ -1,0 +1,97 @@
+#include "fakeclock.h"
+#include "fakedialogs.h"
+#include "frmmain.h"
+#include "mainmenubar.h"
+#include "programfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The simulation menu opens each calculator as a window of its own, once, on the simulation
+// database in the program folder.
+class tst_SimulationMenu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void entryOpensItsCalculator_data();
+    void entryOpensItsCalculator();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void tst_SimulationMenu::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    ProgramFolder::setPath(m_folder.path());
+}
+
+void tst_SimulationMenu::entryOpensItsCalculator_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("principalBox");
+    QTest::addColumn<QString>("principal");
+    QTest::newRow("国内株 opens the domestic stock window")
+        << u"mnuKabuj"_qs << u"kokunaikabu"_qs << u"国内株"_qs << u"kaine"_qs << u"\u00A51,000"_qs;
+    QTest::newRow("国内定期預金 opens the fixed-term deposit window")
+        << u"mnuTekij"_qs << u"kokunaiteiki"_qs << u"国内定期預金"_qs << u"gankin"_qs
+        << u"\u00A51,000,000"_qs;
+    QTest::newRow("外貨預金 opens the foreign-currency deposit window")
+        << u"mnuYoking"_qs << u"gaikayokin"_qs << u"外貨預金"_qs << u"gankin"_qs
+        << u"\u00A51,000,000"_qs;
+}
+
+void tst_SimulationMenu::entryOpensItsCalculator()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QString, principalBox);
+    QFETCH(QString, principal);
+
+    FakeDialogs dialogs;
+    QTemporaryDir settingsFolder;
+    QSettings settings(settingsFolder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    FakeClock clock;
+    frmMain main(settings, clock);
+    main.load();
+    main.show();
+
+    const auto findWindow = [&] {
+        QWidget *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == window && w->isVisible())
+                found = found ? nullptr : w; // more than one is a fault
+        }
+        return found;
+    };
+
+    main.menus()->action(entry)->trigger();
+    QWidget *calculator = findWindow();
+    QVERIFY(calculator);
+    QCOMPARE(calculator->windowTitle(), caption);
+    QVERIFY(calculator->parentWidget() == nullptr);
+    QVERIFY(!main.isAncestorOf(calculator));
+    QVERIFY(QFile::exists(m_folder.filePath(u"kanelogica.db"_qs)));
+    // The first record's principal, reformatted by the opening.
+    QCOMPARE(calculator->findChild<QLineEdit *>(principalBox)->text(), principal);
+
+    // A second choice brings the same window back instead of opening another.
+    main.menus()->action(entry)->trigger();
+    QCOMPARE(findWindow(), calculator);
+    QVERIFY(dialogs.messages.isEmpty());
+    calculator->close();
+    QCoreApplication::processEvents();
+}
+
+QTEST_MAIN(tst_SimulationMenu)
+#include "tst_simulationmenu.moc"
