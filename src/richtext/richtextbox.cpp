@@ -29,7 +29,8 @@ void RichTextBox::noteCursor()
         return;
     m_lastAnchor = cursor.anchor();
     m_lastPosition = cursor.position();
-    emit selChange();
+    if (!m_replacingText)
+        emit selChange();
 }
 
 template<typename Value, typename Get>
@@ -242,14 +243,16 @@ bool RichTextBox::setTextRtf(const QByteArray &rtf)
     RtfReader reader;
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
+    m_replacingText = true;
     const bool ok = reader.read(rtf, document());
+    if (ok)
+        setTextCursor(QTextCursor(document()));
+    m_replacingText = false;
     document()->setUndoRedoEnabled(undo);
     if (!ok) {
         m_errorString = reader.errorString();
         return false;
     }
-    QTextCursor cursor(document());
-    setTextCursor(cursor);
     document()->setModified(false);
     return true;
 }

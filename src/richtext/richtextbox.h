@@ -68,7 +68,8 @@ public:
     static QString rtfMimeType() { return QStringLiteral("text/rtf"); }
 
 signals:
-    // Every change of the selection or of the insertion point.
+    // Every change of the selection or of the insertion point that the user or the program
+    // makes; replacing the whole text (setTextRtf, loadFile) is no selection change.
     void selChange();
 
 protected:
@@ -86,4 +87,5 @@ private:
     QString m_errorString;
     int m_lastAnchor = -1;
     int m_lastPosition = -1;
+    bool m_replacingText = false;
 };

@@ -396,6 +396,12 @@ void tst_RichTextBox::selChangeOnEveryMoveOnce()
     QCOMPARE(spy.count(), 2);
     QTest::keyClick(&box, Qt::Key_Right);
     QCOMPARE(spy.count(), 3);
+
+    // Loading a text is no selection change, wherever the insertion point was.
+    QVERIFY(box.setTextRtf("{\\rtf1 loaded text}"));
+    QCOMPARE(spy.count(), 3);
+    select(box, 3, 3);
+    QCOMPARE(spy.count(), 4);
 }
 
 void tst_RichTextBox::rightMargin()
