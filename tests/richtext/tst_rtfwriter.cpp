@@ -256,6 +256,25 @@ void tst_RtfWriter::fallbackBytesAloneGiveTheText()
     QTextDocument read;
     QVERIFY(RtfReader().read(latin.toLatin1(), &read));
     QCOMPARE(textOf(read), u"日本語のﾃｷｽﾄと表示 abc"_qs);
+
+    // Mixed: every other character as \uN, the rest as its bytes alone.
+    QString mixed = QString::fromLatin1(rtf);
+    const QRegularExpression unicode(u"\\\\u-?[0-9]+"_qs);
+    qsizetype from = 0;
+    for (int n = 0;; ++n) {
+        const QRegularExpressionMatch match = unicode.match(mixed, from);
+        if (!match.hasMatch())
+            break;
+        if (n % 2) {
+            mixed.remove(match.capturedStart(), match.capturedLength());
+            from = match.capturedStart();
+        } else {
+            from = match.capturedEnd();
+        }
+    }
+    QTextDocument readMixed;
+    QVERIFY(RtfReader().read(mixed.toLatin1(), &readMixed));
+    QCOMPARE(textOf(readMixed), u"日本語のﾃｷｽﾄと表示 abc"_qs);
 }
 
 void tst_RtfWriter::fontTableNamesJapaneseFonts()
