@@ -322,11 +322,11 @@ void RichTextBox::printText(QPagedPaintDevice *device) const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && (source->hasFormat(rtfMimeType())
-                      || source->hasFormat(QStringLiteral("application/rtf")));
+    return source && source->hasFormat(rtfMimeType());
 }
 
-// The clipboard carries rich text only: no plain text and no HTML.
+// The clipboard carries rich text only, written and read as "text/rtf": no plain text and no
+// HTML.
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
@@ -338,9 +338,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     if (!source)
         return;
-    QByteArray rtf = source->data(rtfMimeType());
-    if (rtf.isEmpty())
-        rtf = source->data(QStringLiteral("application/rtf"));
+    const QByteArray rtf = source->data(rtfMimeType());
     if (!rtf.isEmpty())
         setSelRtf(rtf);
 }
