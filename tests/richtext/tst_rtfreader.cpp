@@ -607,7 +607,7 @@ void tst_RtfReader::libreOfficeStructure()
 void tst_RtfReader::fuzzCorpusReplays()
 {
     const QDir dir(QStringLiteral(KANELOGICA_RTF_FUZZ_CORPUS));
-    const QStringList files = dir.entryList(QDir::Files);
+    const QStringList files = dir.entryList(QDir::Files).filter(QRegularExpression(u"^(?!README)"_qs));
     if (files.isEmpty())
         QSKIP("no fuzz corpus");
     for (const QString &name : files) {
