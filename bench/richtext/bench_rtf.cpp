@@ -23,26 +23,51 @@
 
 #include <cstdio>
 #include <random>
+#include <vector>
 
 namespace {
 
-// The process's peak resident memory. /proc's high-water mark starts afresh with exec, unlike
-// getrusage's, which a child inherits from the process that forked it.
-long peakKilobytes()
+long statusKilobytes(const char *field)
 {
     QFile status(u"/proc/self/status"_qs);
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith(field))
+                return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     }
+    return 0;
+}
+
+long peakKilobytes()
+{
+    const long peak = statusKilobytes("VmHWM:");
+    if (peak > 0)
+        return peak;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// The document: paragraphs of Japanese words with a format change every few words.
-void build(QTextDocument &document, int paragraphs)
+// Resident memory just before the measured step; the peak above it is what the step needed.
+long baseKilobytes = 0;
+
+void noteBase()
+{
+    baseKilobytes = statusKilobytes("VmRSS:");
+}
+
+struct Run {
+    QString text;
+    QTextCharFormat format;
+};
+
+struct Paragraph {
+    Qt::Alignment alignment;
+    std::vector<Run> runs;
+};
+
+// The content: paragraphs of Japanese words with a format change every few words.
+std::vector<Paragraph> content(int paragraphs)
 {
     static const char16_t *const words[] = {
         u"株式", u"売買", u"手数料", u"消費税", u"譲渡益", u"の", u"を", u"は", u"が", u"で",
@@ -54,15 +79,12 @@ void build(QTextDocument &document, int paragraphs)
     static const QColor colours[] = {QColor(), QColor(Qt::red), QColor(0, 0, 160),
                                      QColor(0, 128, 0)};
     std::mt19937 random(20240601);
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
+    std::vector<Paragraph> result(static_cast<size_t>(paragraphs));
     for (int p = 0; p < paragraphs; ++p) {
-        QTextBlockFormat block;
-        block.setAlignment(p % 7 == 0 ? Qt::AlignHCenter : p % 11 == 0 ? Qt::AlignRight : Qt::AlignLeft);
-        if (p == 0)
-            cursor.setBlockFormat(block);
-        else
-            cursor.insertBlock(block);
+        Paragraph &paragraph = result[size_t(p)];
+        paragraph.alignment = p % 7 == 0    ? Qt::AlignHCenter
+                              : p % 11 == 0 ? Qt::AlignRight
+                                            : Qt::AlignLeft;
         const int runs = 4 + int(random() % 8);
         for (int r = 0; r < runs; ++r) {
             QTextCharFormat format;
@@ -81,16 +103,37 @@ void build(QTextDocument &document, int paragraphs)
                 text += QString::fromUtf16(words[random() % (sizeof words / sizeof *words)]);
             if (r % 5 == 4)
                 text += QLatin1Char('\t');
-            cursor.insertText(text, format);
+            paragraph.runs.push_back({text, format});
         }
+    }
+    return result;
+}
+
+// Builds the document straight through a cursor: the cost of making the document at all.
+void build(QTextDocument &document, const std::vector<Paragraph> &paragraphs)
+{
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph &paragraph : paragraphs) {
+        QTextBlockFormat block;
+        block.setAlignment(paragraph.alignment);
+        if (first)
+            cursor.setBlockFormat(block);
+        else
+            cursor.insertBlock(block);
+        first = false;
+        for (const Run &run : paragraph.runs)
+            cursor.insertText(run.text, run.format);
     }
     cursor.endEditBlock();
 }
 
 void report(const char *what, double seconds, qint64 bytes, int characters)
 {
-    std::printf("%-34s %8.3f s %9.1f MB/s %8ld MB peak  (%d characters)\n", what, seconds,
-                bytes / 1e6 / seconds, peakKilobytes() / 1024, characters);
+    std::printf("%-32s %7.3f s %7.1f MB/s %5ld MB peak, %4ld MB above the start  (%d chars)\n",
+                what, seconds, bytes / 1e6 / seconds, peakKilobytes() / 1024,
+                (peakKilobytes() - baseKilobytes) / 1024, characters);
     std::fflush(stdout);
 }
 
@@ -111,16 +154,19 @@ int child(const QString &mode, const QString &path, int paragraphs)
     double best = 1e9;
     int characters = 0;
     if (mode == u"direct"_qs) {
+        const std::vector<Paragraph> paragraphList = content(paragraphs);
+        noteBase();
         for (int run = 0; run < Runs; ++run) {
             QTextDocument document;
             timer.start();
-            build(document, paragraphs);
+            build(document, paragraphList);
             best = qMin(best, timer.nsecsElapsed() / 1e9);
             characters = document.characterCount();
         }
         report("direct QTextCursor insertion", best, QFileInfo(path).size(), characters);
     } else if (mode == u"load"_qs) {
         const QByteArray data = readAll(path);
+        noteBase();
         for (int run = 0; run < Runs; ++run) {
             QTextDocument document;
             timer.start();
@@ -133,6 +179,7 @@ int child(const QString &mode, const QString &path, int paragraphs)
     } else if (mode == u"save"_qs) {
         QTextDocument document;
         RtfReader().read(readAll(path), &document);
+        noteBase();
         qint64 size = 0;
         for (int run = 0; run < Runs; ++run) {
             QFile out(path + u".saved"_qs);
@@ -147,6 +194,7 @@ int child(const QString &mode, const QString &path, int paragraphs)
         report("RTF save to a file (RtfWriter)", best, size, document.characterCount());
     } else if (mode == u"html"_qs) {
         const QString html = QString::fromUtf8(readAll(path));
+        noteBase();
         for (int run = 0; run < 2; ++run) {
             QTextDocument document;
             timer.start();
@@ -193,7 +241,7 @@ int main(int argc, char **argv)
     QByteArray rtf;
     for (int attempt = 0; attempt < 3; ++attempt) {
         QTextDocument document;
-        build(document, paragraphs);
+        build(document, content(paragraphs));
         rtf = RtfWriter::toRtf(&document);
         const double size = rtf.size() / 1e6;
         if (size > megabytes * 0.95 && size < megabytes * 1.05)
@@ -201,7 +249,7 @@ int main(int argc, char **argv)
         paragraphs = int(paragraphs * megabytes / size) + 1;
     }
     QTextDocument document;
-    build(document, paragraphs);
+    build(document, content(paragraphs));
     rtf = RtfWriter::toRtf(&document);
     QFile rtfFile(rtfPath);
     rtfFile.open(QIODevice::WriteOnly);
@@ -223,7 +271,7 @@ int main(int argc, char **argv)
 
     const QString unrtf = QStandardPaths::findExecutable(u"unrtf"_qs);
     if (unrtf.isEmpty()) {
-        std::printf("%-34s not installed, skipped\n", "unrtf --text");
+        std::printf("%-32s not installed, skipped\n", "unrtf --text");
     } else {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -233,7 +281,7 @@ int main(int argc, char **argv)
         process.start(unrtf, {u"--text"_qs, rtfPath});
         process.waitForFinished(-1);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        std::printf("%-34s %8.3f s %9.1f MB/s  (whole process)\n", "unrtf --text", seconds,
+        std::printf("%-32s %7.3f s %7.1f MB/s  (the whole process)\n", "unrtf --text", seconds,
                     rtf.size() / 1e6 / seconds);
     }
     return 0;

@@ -1010,7 +1010,7 @@ void Parser::flushRun()
     if (props.font < 0)
         props.font = m_defaultFont;
     m_cursor.insertText(m_run, formatFor(props));
-    m_run.clear();
+    m_run.resize(0); // keeps the buffer for the next run
 }
 
 const QTextCharFormat &Parser::formatFor(const CharProps &props)
