@@ -176,6 +176,18 @@ int child(const QString &mode, const QString &path, int paragraphs)
             characters = document.characterCount();
         }
         report("RTF load (RtfReader)", best, data.size(), characters);
+    } else if (mode == u"load-sjis"_qs) {
+        const QByteArray data = readAll(path);
+        noteBase();
+        for (int run = 0; run < Runs; ++run) {
+            QTextDocument document;
+            timer.start();
+            if (!RtfReader().read(data, &document))
+                return 1;
+            best = qMin(best, timer.nsecsElapsed() / 1e9);
+            characters = document.characterCount();
+        }
+        report("RTF load, Shift-JIS bytes only", best, data.size(), characters);
     } else if (mode == u"save"_qs) {
         QTextDocument document;
         RtfReader().read(readAll(path), &document);
@@ -255,6 +267,25 @@ int main(int argc, char **argv)
     rtfFile.open(QIODevice::WriteOnly);
     rtfFile.write(rtf);
     rtfFile.close();
+    // The same file as older programs write it: Japanese as Shift-JIS bytes, without \uN.
+    const QString sjisPath = dir.filePath(u"bench-sjis.rtf"_qs);
+    QByteArray sjis;
+    sjis.reserve(rtf.size());
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\' && i + 1 < rtf.size() && rtf[i + 1] == 'u' && i + 2 < rtf.size()
+            && (rtf[i + 2] == '-' || (rtf[i + 2] >= '0' && rtf[i + 2] <= '9'))) {
+            i += 2;
+            while (i < rtf.size() && (rtf[i] == '-' || (rtf[i] >= '0' && rtf[i] <= '9')))
+                ++i;
+            --i;
+            continue;
+        }
+        sjis.append(rtf[i]);
+    }
+    QFile sjisFile(sjisPath);
+    sjisFile.open(QIODevice::WriteOnly);
+    sjisFile.write(sjis);
+    sjisFile.close();
     QFile htmlFile(htmlPath);
     htmlFile.open(QIODevice::WriteOnly);
     htmlFile.write(document.toHtml().toUtf8());
@@ -266,6 +297,7 @@ int main(int argc, char **argv)
     const QString count = QString::number(paragraphs);
     runChild({u"--child"_qs, u"direct"_qs, rtfPath, count});
     runChild({u"--child"_qs, u"load"_qs, rtfPath, count});
+    runChild({u"--child"_qs, u"load-sjis"_qs, sjisPath, count});
     runChild({u"--child"_qs, u"save"_qs, rtfPath, count});
     runChild({u"--child"_qs, u"html"_qs, htmlPath, count});
 
