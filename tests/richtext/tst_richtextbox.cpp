@@ -12,6 +12,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 namespace {
 
 void select(RichTextBox &box, int from, int to)
@@ -103,6 +107,7 @@ private slots:
     void saveAndLoad();
     void failedLoadAndSaveAreReported();
     void saveReplacesTheWholeFileAndLeavesNoTemporaryFile();
+    void failedSaveLeavesTheOldFile();
     void loadingResetsModifiedAndUndo();
     void selChangeOnEveryMoveOnce();
     void rightMargin();
@@ -366,6 +371,36 @@ void tst_RichTextBox::saveReplacesTheWholeFileAndLeavesNoTemporaryFile()
     QVERIFY(box.saveFile(path));
     QVERIFY(QFileInfo(path).size() < 1000);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"a.rtf"_qs});
+}
+
+void tst_RichTextBox::failedSaveLeavesTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"keep.rtf"_qs);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("{\\rtf1 old}");
+    old.close();
+
+    RichTextBox box;
+    box.setPlainText(QString(20000, u'新'));
+
+    // A full disk, played by a limit on the size of the files this process writes.
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = box.saveFile(path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!saved);
+    QVERIFY(!box.errorString().isEmpty());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("{\\rtf1 old}"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"keep.rtf"_qs});
 }
 
 void tst_RichTextBox::loadingResetsModifiedAndUndo()
