@@ -126,6 +126,7 @@ std::optional<int> RichTextBox::selAlignment() const
     return value;
 }
 
+// QTextEdit applies the change to the selection, or without one to the text typed next.
 void RichTextBox::mergeFormat(const QTextCharFormat &format)
 {
     mergeCurrentCharFormat(format);

@@ -247,6 +247,9 @@ struct FontInfo {
     int codePage = 0; // 0: the document's code page
 };
 
+// One reading of RTF data: a loop over the bytes with a stack of group states (no recursion,
+// so nesting depth costs no call stack), writing text runs through the cursor as their format
+// changes.
 class Parser
 {
 public:
@@ -266,7 +269,6 @@ private:
     void controlWord(std::string_view name, bool hasParam, int param);
     void controlSymbol(char c);
     void textByte(uchar byte);
-    void skipOrEmitByte(uchar byte);
     void emitByte(uchar byte);
     void emitUnit(char16_t unit);
     void emitSpecial(char16_t unit);
@@ -312,7 +314,7 @@ private:
     int m_lead = -1;                          // a lead byte waiting for its trail byte
     const RtfCodePage *m_leadPage = nullptr;
     bool m_leadRaw = false; // the lead byte stood in the file as it is, not as \'hh
-    bool m_rawByte = false;
+    bool m_rawByte = false; // the byte being read stands in the file as it is
     char16_t m_highSurrogate = 0;
 
     QString m_run;

@@ -55,6 +55,8 @@ struct WrittenState {
     int uc = 1;
 };
 
+// One writing of a document range: a first pass collects the font and colour tables, a
+// second writes the paragraphs, each format change as the control words that differ.
 class Writer
 {
 public:
