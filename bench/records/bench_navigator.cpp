@@ -29,7 +29,7 @@ struct Figure
 
 // Runs `prepare` (not timed) and then `measured` (timed), `repeats` times.
 Figure timeIt(const std::function<void()> &prepare, const std::function<void()> &measured,
-             int repeats = ::repeats)
+              int repeats = ::repeats)
 {
     std::vector<double> times;
     times.reserve(repeats);
@@ -76,8 +76,8 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(&window);
     auto *navigator = new RecordNavigator(&window);
     QLineEdit *name = nullptr;
-    for (const QString &column : {u"meisyo"_qs, u"gannkinn"_qs, u"risoku"_qs, u"yonyuukikann"_qs,
-                                  u"fukurikikan"_qs}) {
+    for (const QString &column :
+         {u"meisyo"_qs, u"gannkinn"_qs, u"risoku"_qs, u"yonyuukikann"_qs, u"fukurikikan"_qs}) {
         auto *box = new QLineEdit(&window);
         layout->addWidget(box);
         navigator->bind(box, column);
@@ -106,7 +106,11 @@ int main(int argc, char **argv)
                 navigator->movePrevious();
         }
     };
-    const auto from = [&](int row) { return [&at, row] { at(row); }; };
+    const auto from = [&](int row) {
+        return [&at, row] {
+            at(row);
+        };
+    };
 
     std::printf("bench_navigator: table teikij, %d records, %d runs of each move and %d of each "
                 "store, times in microseconds\n",
@@ -125,16 +129,24 @@ int main(int argc, char **argv)
           timeIt(from(records - 1), [&] { navigator->moveLast(); }));
 
     int counter = 0;
-    const auto changeName = [&] { name->setText(u"position %1"_qs.arg(++counter)); };
+    const auto changeName = [&] {
+        name->setText(u"position %1"_qs.arg(++counter));
+    };
     const auto storeAt = [&](int row) {
         at(row);
-        return timeIt(changeName, [&] { navigator->storeCurrent(); }, storeRepeats);
+        return timeIt(
+            changeName, [&] { navigator->storeCurrent(); }, storeRepeats);
     };
     const Figure storeStart = storeAt(1);
     const Figure storeEnd = storeAt(records);
     print("store", storeStart, storeEnd);
     const auto moveWithStore = [&](int row) {
-        return timeIt([&] { at(row); changeName(); }, [&] { navigator->moveNext(); }, storeRepeats);
+        return timeIt(
+            [&] {
+                at(row);
+                changeName();
+            },
+            [&] { navigator->moveNext(); }, storeRepeats);
     };
     const Figure nextStoringStart = moveWithStore(1);
     const Figure nextStoringEnd = moveWithStore(records - 1);

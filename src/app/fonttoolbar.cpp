@@ -66,8 +66,8 @@ FontToolBar::FontToolBar(QWidget *parent)
     const int fontsLeft = Twips::toPixelsX(1320, this);
     const int sizeLeft = Twips::toPixelsX(4080, this);
     const int sizeWidth = Twips::toPixelsX(855, this);
-    button->setGeometry(0, (height - button->sizeHint().height()) / 2,
-                        button->sizeHint().width(), button->sizeHint().height());
+    button->setGeometry(0, (height - button->sizeHint().height()) / 2, button->sizeHint().width(),
+                        button->sizeHint().height());
     CombFonts->setGeometry(fontsLeft, 0, Twips::toPixelsX(2655, this), height);
     CombSize->setGeometry(sizeLeft, 0, sizeWidth, height);
     strip->setFixedSize(sizeLeft + sizeWidth, height);

@@ -9,7 +9,7 @@ namespace {
 struct ToolButtonEntry
 {
     QStringView key;
-    QStringView picture;  // the file behind the image key
+    QStringView picture; // the file behind the image key
     int group;
     bool pressable;
 };
@@ -17,12 +17,12 @@ struct ToolButtonEntry
 // Image keys: New, Open, Save, Print, Cut, Copy, Paste, Bold, Italic, Underline, Align Left,
 // Center, Align Right.
 constexpr ToolButtonEntry buttonTable[] = {
-    {u"新規作成", u"new", 1, false},     {u"開く", u"open", 1, false},
-    {u"上書き保存", u"save", 1, false},  {u"印刷", u"print", 2, false},
-    {u"切り取り", u"cut", 3, false},     {u"ｺﾋﾟｰ", u"copy", 3, false},
-    {u"貼り付け", u"paste", 3, false},   {u"太字", u"bold", 4, true},
-    {u"斜体", u"italic", 4, true},       {u"下線", u"underline", 4, true},
-    {u"左揃え", u"align-left", 5, true}, {u"中央揃え", u"center", 5, true},
+    {u"新規作成", u"new", 1, false},      {u"開く", u"open", 1, false},
+    {u"上書き保存", u"save", 1, false},   {u"印刷", u"print", 2, false},
+    {u"切り取り", u"cut", 3, false},      {u"ｺﾋﾟｰ", u"copy", 3, false},
+    {u"貼り付け", u"paste", 3, false},    {u"太字", u"bold", 4, true},
+    {u"斜体", u"italic", 4, true},        {u"下線", u"underline", 4, true},
+    {u"左揃え", u"align-left", 5, true},  {u"中央揃え", u"center", 5, true},
     {u"右揃え", u"align-right", 5, true},
 };
 
@@ -43,8 +43,7 @@ FormatToolBar::FormatToolBar(QWidget *parent)
             group = entry.group;
         }
         const QString key = entry.key.toString();
-        QAction *action =
-            addAction(QIcon(u":/icons/%1.svg"_qs.arg(entry.picture)), key);
+        QAction *action = addAction(QIcon(u":/icons/%1.svg"_qs.arg(entry.picture)), key);
         action->setObjectName(key);
         action->setToolTip(key);
         action->setCheckable(entry.pressable);

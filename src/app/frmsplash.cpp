@@ -83,8 +83,8 @@ frmSplash::frmSplash(QWidget *parent)
 
     QFont title;
     // Where Times New Roman is missing, a face of the same widths stands in if there is one.
-    title.setFamilies({u"Times New Roman"_qs, u"Liberation Serif"_qs, u"Nimbus Roman"_qs,
-                       u"Tinos"_qs});
+    title.setFamilies(
+        {u"Times New Roman"_qs, u"Liberation Serif"_qs, u"Nimbus Roman"_qs, u"Tinos"_qs});
     title.setStyleHint(QFont::Serif);
     title.setPointSizeF(48);
     title.setBold(true);

@@ -63,16 +63,15 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuKabutorihiki = addEntry(mnuOyaku, u"mnuKabutorihiki"_qs, u"ネットでの株式取引方法"_qs);
 
     mnuWindow = addMenu(bar, u"mnuWindow"_qs, u"ｳｨﾝﾄﾞｳ(&W)"_qs);
-    mnuWindowNewWindow = addEntry(mnuWindow, u"mnuWindowNewWindow"_qs,
-                                  u"新しいｳｨﾝﾄﾞｳを開く(&N)"_qs);
+    mnuWindowNewWindow
+        = addEntry(mnuWindow, u"mnuWindowNewWindow"_qs, u"新しいｳｨﾝﾄﾞｳを開く(&N)"_qs);
     mnuWindowBar0 = addSeparator(mnuWindow, u"mnuWindowBar0"_qs);
     mnuWindowCascade = addEntry(mnuWindow, u"mnuWindowCascade"_qs, u"重ねて表示(&C)"_qs);
-    mnuWindowTileHorizontal = addEntry(mnuWindow, u"mnuWindowTileHorizontal"_qs,
-                                       u"上下に並べて表示(&H)"_qs);
-    mnuWindowTileVertical = addEntry(mnuWindow, u"mnuWindowTileVertical"_qs,
-                                     u"左右に並べて表示(&V)"_qs);
-    mnuWindowArrangeIcons = addEntry(mnuWindow, u"mnuWindowArrangeIcons"_qs,
-                                     u"ｱｲｺﾝの整列(&A)"_qs);
+    mnuWindowTileHorizontal
+        = addEntry(mnuWindow, u"mnuWindowTileHorizontal"_qs, u"上下に並べて表示(&H)"_qs);
+    mnuWindowTileVertical
+        = addEntry(mnuWindow, u"mnuWindowTileVertical"_qs, u"左右に並べて表示(&V)"_qs);
+    mnuWindowArrangeIcons = addEntry(mnuWindow, u"mnuWindowArrangeIcons"_qs, u"ｱｲｺﾝの整列(&A)"_qs);
 
     mnuHelp = addMenu(bar, u"mnuHelp"_qs, u"ﾍﾙﾌﾟ(&H)"_qs);
     mnuHelpContents = addEntry(mnuHelp, u"mnuHelpContents"_qs, u"目次(&C)"_qs);

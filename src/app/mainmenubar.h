@@ -30,7 +30,7 @@ public:
     QAction *mnuFilePageSetup = nullptr;
     QAction *mnuFilePrint = nullptr;
     QAction *mnuFileBar3 = nullptr;
-    QAction *mnuFileMRU[3] = {};  // mnuFileMRU(1) to mnuFileMRU(3): never shown
+    QAction *mnuFileMRU[3] = {}; // mnuFileMRU(1) to mnuFileMRU(3): never shown
     QAction *mnuFileBar5 = nullptr;
     QAction *mnuFileExit = nullptr;
 

@@ -61,9 +61,8 @@ void MenuBarRows::measure()
     int itemsWidth = 0;
     for (int w : std::as_const(m_widths))
         itemsWidth += w;
-    const int spacing = m_menus.size() > 1
-        ? (right - qMax(left, 0) - itemsWidth) / int(m_menus.size() - 1)
-        : 0;
+    const int spacing
+        = m_menus.size() > 1 ? (right - qMax(left, 0) - itemsWidth) / int(m_menus.size() - 1) : 0;
     for (int &w : m_widths)
         w += spacing;
     // Left and right margins, and a little room so a row never needs its overflow button.

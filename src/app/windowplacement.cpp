@@ -14,8 +14,8 @@
 namespace {
 
 const QString section = u"Settings"_qs;
-const std::array<QString, 4> keys = {u"MainLeft"_qs, u"MainTop"_qs, u"MainWidth"_qs,
-                                     u"MainHeight"_qs};
+const std::array<QString, 4> keys
+    = {u"MainLeft"_qs, u"MainTop"_qs, u"MainWidth"_qs, u"MainHeight"_qs};
 
 bool onSomeScreen(const QRect &frame)
 {
@@ -38,8 +38,7 @@ WindowPlacement::WindowPlacement(QSettings &settings, QWidget *window)
     : QObject(window)
     , m_settings(settings)
     , m_window(window)
-{
-}
+{}
 
 void WindowPlacement::load()
 {
@@ -90,15 +89,15 @@ void WindowPlacement::save()
         frame = m_loadedPixels;
 
     const std::array<int, 4> pixels = {frame.x(), frame.y(), frame.width(), frame.height()};
-    const std::array<int, 4> loadedPixels = {m_loadedPixels.x(), m_loadedPixels.y(),
-                                             m_loadedPixels.width(), m_loadedPixels.height()};
+    const std::array<int, 4> loadedPixels
+        = {m_loadedPixels.x(), m_loadedPixels.y(), m_loadedPixels.width(), m_loadedPixels.height()};
     const std::array<qreal, 4> dpi = {Twips::dpiX(m_window), Twips::dpiY(m_window),
                                       Twips::dpiX(m_window), Twips::dpiY(m_window)};
 
     m_settings.beginGroup(section);
     for (size_t i = 0; i < keys.size(); ++i) {
-        const double twips = pixels[i] == loadedPixels[i] ? m_twips[i]
-                                                          : Twips::fromPixels(pixels[i], dpi[i]);
+        const double twips
+            = pixels[i] == loadedPixels[i] ? m_twips[i] : Twips::fromPixels(pixels[i], dpi[i]);
         m_settings.setValue(keys[i], twipsText(twips));
     }
     m_settings.endGroup();

@@ -24,5 +24,4 @@ QLineEdit *resultBox(const QString &name);
 // Puts a row into a frame's grid: the label at the left, the box beside it.
 void addRow(QGridLayout *grid, int row, const QString &label, QWidget *box);
 
-
 } // namespace DepositForm

@@ -41,8 +41,8 @@ Outcome compute(const Inputs &inputs)
         // precision; the number of periods may be a fraction.
         const float periodRate = toSingle(*rate / 12 * *period);
         const float periods = toSingle(*months / *period);
-        const double interest =
-            *principal * std::pow(1 + double(periodRate) / 100, double(periods)) - *principal;
+        const double interest
+            = *principal * std::pow(1 + double(periodRate) / 100, double(periods)) - *principal;
         if (!std::isfinite(interest))
             return refused();
         // Compound interest is written unrounded; the display format rounds it.

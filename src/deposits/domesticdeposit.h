@@ -8,7 +8,8 @@
 namespace DomesticDeposit {
 
 // The texts of the input boxes, as the window shows them.
-struct Inputs {
+struct Inputs
+{
     QString gankin;      // principal in yen
     QString riritsu;     // annual rate in percent
     QString yonyukikan;  // deposit period in months
@@ -17,7 +18,8 @@ struct Inputs {
 
 // What one press of "計算" produces: either the two result texts, or the message to show
 // instead (and then nothing is written).
-struct Outcome {
+struct Outcome
+{
     bool computed = false;
     QString message;
     QString risokugaku;       // interest, "Currency"
@@ -25,8 +27,8 @@ struct Outcome {
 };
 
 // Shown when a required input is missing or any input cannot be used.
-inline const QString requiredInputsMessage =
-    QStringLiteral("元金、年利率、預入期間を入力してください。");
+inline const QString requiredInputsMessage
+    = QStringLiteral("元金、年利率、預入期間を入力してください。");
 
 Outcome compute(const Inputs &inputs);
 

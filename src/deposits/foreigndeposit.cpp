@@ -54,9 +54,9 @@ Outcome compute(const Inputs &inputs)
             return refused();
         const float periodRate = toSingle(*rate / 12 * *period);
         const float periods = toSingle(*months / *period);
-        const double interest =
-            double(*principalSingle) * std::pow(1 + double(periodRate) / 100, double(periods))
-            - *principal;
+        const double interest
+            = double(*principalSingle) * std::pow(1 + double(periodRate) / 100, double(periods))
+              - *principal;
         if (!std::isfinite(interest))
             return refused();
         interestText = numberToText(interest);
@@ -91,8 +91,8 @@ Outcome compute(const Inputs &inputs)
     outcome.goukei = formatText(numberToText(total), Pattern::TwoDecimalsBare);
     outcome.tedorigaku = tedorigaku;
     outcome.soneki = formatValue(profit, Pattern::Currency);
-    outcome.sonekiBackground =
-        *readDouble(outcome.soneki) > 0 ? Colours::profitGreen : Colours::lossRed;
+    outcome.sonekiBackground
+        = *readDouble(outcome.soneki) > 0 ? Colours::profitGreen : Colours::lossRed;
     return outcome;
 }
 

@@ -11,7 +11,8 @@ namespace ForeignDeposit {
 
 // The texts of the input boxes, as the window shows them. The currency and the deposit date
 // play no part in the arithmetic.
-struct Inputs {
+struct Inputs
+{
     QString gankin;      // principal in yen
     QString tts;         // yen per unit at deposit
     QString riritsu;     // annual rate in percent
@@ -22,7 +23,8 @@ struct Inputs {
 
 // What one press of "計算" produces: either the six result texts and the colour of the profit
 // box, or the message to show instead (and then nothing is written).
-struct Outcome {
+struct Outcome
+{
     bool computed = false;
     QString message;
     QString ganpon;           // principal in the currency, "###,###,###.00"
@@ -35,8 +37,8 @@ struct Outcome {
 };
 
 // Shown when a required input is missing or any input cannot be used.
-inline const QString requiredInputsMessage =
-    QStringLiteral("元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。");
+inline const QString requiredInputsMessage
+    = QStringLiteral("元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。");
 
 Outcome compute(const Inputs &inputs);
 

@@ -33,9 +33,8 @@ gaikayokin::gaikayokin(QWidget *parent)
     meisyo = inputBox(u"meisyo"_qs, Qt::AlignLeft);
     DTPicker1 = new DatePicker;
     DTPicker1->setObjectName(u"DTPicker1"_qs);
-    Combo1 = editableCombo(u"Combo1"_qs,
-                           {u"米ドル"_qs, u"ユーロ"_qs, u"豪ドル"_qs, u"NZドル"_qs, u"SPドル"_qs,
-                            u"HKドル"_qs, u"スイスフラン"_qs});
+    Combo1 = editableCombo(u"Combo1"_qs, {u"米ドル"_qs, u"ユーロ"_qs, u"豪ドル"_qs, u"NZドル"_qs,
+                                          u"SPドル"_qs, u"HKドル"_qs, u"スイスフラン"_qs});
     gankin = inputBox(u"gankin"_qs, Qt::AlignRight);
     tts = inputBox(u"tts"_qs, Qt::AlignRight);
     riritsu = inputBox(u"riritsu"_qs, Qt::AlignRight);
@@ -142,10 +141,9 @@ void gaikayokin::showEvent(QShowEvent *event)
 
 void gaikayokin::Command3_Click()
 {
-    const ForeignDeposit::Outcome outcome =
-        ForeignDeposit::compute({gankin->text(), tts->text(), riritsu->text(),
-                                 yonyukikan->currentText(), fukurikikan->currentText(),
-                                 ttb->text()});
+    const ForeignDeposit::Outcome outcome = ForeignDeposit::compute(
+        {gankin->text(), tts->text(), riritsu->text(), yonyukikan->currentText(),
+         fukurikikan->currentText(), ttb->text()});
     if (!outcome.computed) {
         showMessage(this, outcome.message);
         return;

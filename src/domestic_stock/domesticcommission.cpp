@@ -41,7 +41,8 @@ DomesticCommission::beforeMinimum(Side side, const Settings &settings, qint32 am
 
     const DomesticSchedule::Tier *tier = DomesticSchedule::tierFor(amount);
     if (!tier)
-        return BeforeMinimum{0.0, {}}; // beyond the schedule: the minimum applies, nothing is recorded
+        return BeforeMinimum{0.0,
+                             {}}; // beyond the schedule: the minimum applies, nothing is recorded
     return BeforeMinimum{double(amount) * tier->rate + double(tier->fixedAmount),
                          {{Field::Rate, BoxText::numberToText(tier->rate)},
                           {Field::Amount, BoxText::numberToText(double(tier->fixedAmount))},

@@ -60,6 +60,5 @@ private:
         double commission;
         QList<FieldWrite> writes;
     };
-    static Outcome<BeforeMinimum> beforeMinimum(Side side, const Settings &settings,
-                                                qint32 amount);
+    static Outcome<BeforeMinimum> beforeMinimum(Side side, const Settings &settings, qint32 amount);
 };

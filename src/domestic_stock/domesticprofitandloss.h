@@ -17,8 +17,8 @@ class DomesticProfitAndLoss
 public:
     struct BuyingSide
     {
-        qint32 amount;      // K, whole yen
-        float commission;   // B, a single, not rounded
+        qint32 amount;       // K, whole yen
+        float commission;    // B, a single, not rounded
         bool beyondSchedule; // K above the schedule: the user is told, the minimum applies
     };
 

@@ -3,8 +3,8 @@
 const QList<DomesticSchedule::Tier> &DomesticSchedule::tiers()
 {
     static const QList<Tier> table{
-        {1'000'000, 0.0115, 0, QStringLiteral("100万円以下"),
-         QStringLiteral("約定代金の1.150%"), QString()},
+        {1'000'000, 0.0115, 0, QStringLiteral("100万円以下"), QStringLiteral("約定代金の1.150%"),
+         QString()},
         {5'000'000, 0.009, 2'500, QStringLiteral("100万円超500万円以下"),
          QStringLiteral("約定代金の0.900%"), QStringLiteral("2,500円")},
         {10'000'000, 0.007, 12'500, QStringLiteral("500万円超1000万円以下"),

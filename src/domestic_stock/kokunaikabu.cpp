@@ -190,8 +190,8 @@ void kokunaikabu::buildForm()
         {QStringLiteral("キャピタルゲイン課税"), &capital},
         {QStringLiteral("損益額"), &soneki},
     };
-    static const char16_t *const resultNames[] = {u"kai",   u"uri",     u"yaku",  u"shouhizei",
-                                                  u"yuuka", u"capital", u"soneki"};
+    static const char16_t *const resultNames[]
+        = {u"kai", u"uri", u"yaku", u"shouhizei", u"yuuka", u"capital", u"soneki"};
     row = 0;
     for (const auto &[caption, box] : resultRows) {
         *box = resultBox(QString::fromUtf16(resultNames[row]), results);
@@ -305,7 +305,7 @@ void kokunaikabu::closeEvent(QCloseEvent *event)
 {
     if (m_feeSettings)
         m_feeSettings->close(); // its OK would have no window to write into
-    event->accept(); // the navigator stores the record as the window hides
+    event->accept();            // the navigator stores the record as the window hides
 }
 
 DomesticStockTexts kokunaikabu::texts() const
@@ -347,10 +347,10 @@ void kokunaikabu::Command4_Click()
     Colours::setForeground(Label8, Colours::resultGrey);
     Colours::setBackground(urine, Colours::white);
     if (!m_feeSettings) {
-        m_feeSettings = new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
-                                             tesuuryoupercents, tesuuryoukingakus, flag2,
-                                             torihikizei},
-                                            this);
+        m_feeSettings
+            = new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
+                                   tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei},
+                                  this);
         m_feeSettings->setAttribute(Qt::WA_DeleteOnClose);
         m_feeSettings->adjustSize();
         centreOnScreen(m_feeSettings);

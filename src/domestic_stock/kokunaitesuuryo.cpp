@@ -61,9 +61,8 @@ bool isNumberOrEmpty(const QString &text)
 } // namespace
 
 kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_fields(fields)
 {
     setObjectName(QStringLiteral("kokunaitesuuryo"));
@@ -112,8 +111,10 @@ QWidget *kokunaitesuuryo::commissionFrame(int index, QRadioButton *&schedule,
     freeSetting->setAccessibleName(QStringLiteral("自由設定"));
     grid->addWidget(freeSetting, row, 0);
     grid->addWidget(new QLabel(QStringLiteral("自由設定"), frame), row, 1);
-    rate = rightAlignedBox(index == 0 ? QStringLiteral("percents") : QStringLiteral("percent"), frame);
-    amount = rightAlignedBox(index == 0 ? QStringLiteral("kingakus") : QStringLiteral("kingaku"), frame);
+    rate = rightAlignedBox(index == 0 ? QStringLiteral("percents") : QStringLiteral("percent"),
+                           frame);
+    amount = rightAlignedBox(index == 0 ? QStringLiteral("kingakus") : QStringLiteral("kingaku"),
+                             frame);
     grid->addWidget(withUnit(rate, QStringLiteral("%"), frame), row, 2);
     grid->addWidget(withUnit(amount, QStringLiteral("円"), frame), row, 4, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
@@ -276,6 +277,6 @@ void kokunaitesuuryo::OKButton_Click()
         yuuka->text().isEmpty() ? zero
                                 : BoxText::numberToText(*BoxText::readDouble(yuuka->text()) / 100));
     m_fields.flag2->setText(Option5->isChecked() ? DomesticProfitAndLoss::withheldAtSale
-                                                : DomesticProfitAndLoss::declaredSeparately);
+                                                 : DomesticProfitAndLoss::declaredSeparately);
     close();
 }

@@ -35,8 +35,9 @@ QString grouped(const QString &digits)
 // The magnitude of a value as a decimal text with exactly `decimals` places, rounded half away
 // from zero. The value is first taken to 15 significant digits, as a person reading it would
 // see it, so 1.005 rounds to 1.01 although its binary value lies just below.
-struct Decimal {
-    QString integerDigits; // no leading zeros; empty for zero
+struct Decimal
+{
+    QString integerDigits;  // no leading zeros; empty for zero
     QString fractionDigits; // exactly `decimals` digits
     bool isZero = true;
 };
@@ -90,8 +91,8 @@ Decimal decimalHalfAwayFromZero(double magnitude, int decimals)
         integer.remove(0, 1);
     result.integerDigits = integer;
     result.fractionDigits = kept.right(decimals);
-    result.isZero = integer.isEmpty()
-                    && result.fractionDigits.count(u'0') == result.fractionDigits.size();
+    result.isZero
+        = integer.isEmpty() && result.fractionDigits.count(u'0') == result.fractionDigits.size();
     return result;
 }
 
@@ -266,7 +267,8 @@ QString formatValue(double value, Pattern pattern)
     const QString sign = (value < 0 && !d.isZero) ? QStringLiteral("-") : QString();
     switch (pattern) {
     case Pattern::Currency:
-        return sign + yenSign + grouped(d.integerDigits.isEmpty() ? QStringLiteral("0") : d.integerDigits);
+        return sign + yenSign
+               + grouped(d.integerDigits.isEmpty() ? QStringLiteral("0") : d.integerDigits);
     case Pattern::Whole:
         return sign + grouped(d.integerDigits.isEmpty() ? QStringLiteral("0") : d.integerDigits);
     case Pattern::TwoDecimals:

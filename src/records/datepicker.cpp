@@ -86,7 +86,7 @@ DatePicker::DatePicker(QWidget *parent)
     // no date. The text is tidied when the typing ends.
     connect(d->edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QDate typed = parseTyped(text);
-        const QDate now = typed.isValid()           ? typed
+        const QDate now = typed.isValid()            ? typed
                           : text.trimmed().isEmpty() ? QDate()
                                                      : d->beforeTyping;
         if (now != d->date) {

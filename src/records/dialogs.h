@@ -18,7 +18,8 @@ public:
     // A modal question with a question icon; returns the button chosen.
     virtual QMessageBox::StandardButton question(QWidget *parent, const QString &text,
                                                  const QString &title,
-                                                 QMessageBox::StandardButtons buttons) = 0;
+                                                 QMessageBox::StandardButtons buttons)
+        = 0;
 
     // The dialogs in use now; the real ones unless a test installed others.
     static Dialogs &current();

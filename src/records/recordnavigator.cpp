@@ -79,8 +79,7 @@ public:
 
     explicit Private(RecordNavigator *navigator)
         : q(navigator)
-    {
-    }
+    {}
 
     QStringList columns() const;
     QString text(const Binding &binding) const;
@@ -249,9 +248,8 @@ void RecordNavigator::Private::step(Action action)
     if (!row && !failed) // at either end the record stays current and is shown again
         row = db.fetch(SimDatabase::Step::Same, rowid, columns(), &failed);
     if (!row) {
-        showMessage(q->window(),
-                    failed ? u"レコードを読めませんでした。\n"_qs + db.errorString()
-                           : u"レコードが見つかりません。"_qs);
+        showMessage(q->window(), failed ? u"レコードを読めませんでした。\n"_qs + db.errorString()
+                                        : u"レコードが見つかりません。"_qs);
         return;
     }
     switch (action) {
@@ -297,8 +295,8 @@ RecordNavigator::RecordNavigator(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const auto makeButton = [this, layout](const QString &name, Picture picture,
-                                           const QString &tip, void (RecordNavigator::*slot)()) {
+    const auto makeButton = [this, layout](const QString &name, Picture picture, const QString &tip,
+                                           void (RecordNavigator::*slot)()) {
         auto *button = new QToolButton(this);
         button->setObjectName(name);
         button->setIcon(buttonIcon(picture));
@@ -323,7 +321,8 @@ RecordNavigator::RecordNavigator(QWidget *parent)
     layout->addWidget(d->caption, 1);
 
     d->next = makeButton(u"Next"_qs, Picture::Next, u"次のレコード"_qs, &RecordNavigator::moveNext);
-    d->last = makeButton(u"Last"_qs, Picture::Last, u"最後のレコード"_qs, &RecordNavigator::moveLast);
+    d->last
+        = makeButton(u"Last"_qs, Picture::Last, u"最後のレコード"_qs, &RecordNavigator::moveLast);
 
     // When the program ends, the record on screen is kept like one that is left.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -398,8 +397,8 @@ bool RecordNavigator::open()
         return fail(d->db.errorString());
     const int count = d->db.count();
     bool failed = count < 0;
-    const auto row = failed ? std::nullopt
-                            : d->db.fetch(SimDatabase::Step::First, -1, d->columns(), &failed);
+    const auto row
+        = failed ? std::nullopt : d->db.fetch(SimDatabase::Step::First, -1, d->columns(), &failed);
     if (failed)
         return fail(u"レコードを読めませんでした。\n"_qs + d->db.errorString());
 
@@ -408,8 +407,8 @@ bool RecordNavigator::open()
     if (!row) {
         // No record can be added, so nothing typed in this window could be kept.
         showMessage(window(), u"データベース ファイル「%1」の表 %2 にはレコードがありません。"
-                              u"入力した内容は保存されません。"_qs
-                                  .arg(QDir::toNativeSeparators(d->databaseName), d->table));
+                              u"入力した内容は保存されません。"_qs.arg(
+                                  QDir::toNativeSeparators(d->databaseName), d->table));
         return true;
     }
     d->rowid = row->rowid;

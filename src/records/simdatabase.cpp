@@ -41,22 +41,31 @@ const QList<SimDatabase::Table> &allTables()
 QList<std::pair<QString, QString>> example(const QString &table)
 {
     if (table == u"kokunaikabu")
-        return {{u"kaine"_qs, u"1000"_qs},   {u"kabusuu"_qs, u"1000"_qs},
-                {u"urine"_qs, u"1200"_qs},   {u"flag1"_qs, u"1"_qs},
-                {u"flag3"_qs, u"1"_qs},      {u"flag2"_qs, u"1"_qs},
+        return {{u"kaine"_qs, u"1000"_qs},       {u"kabusuu"_qs, u"1000"_qs},
+                {u"urine"_qs, u"1200"_qs},       {u"flag1"_qs, u"1"_qs},
+                {u"flag3"_qs, u"1"_qs},          {u"flag2"_qs, u"1"_qs},
                 {u"torihikizei"_qs, u"0.001"_qs}};
     if (table == u"gaikokukabu") // both sides on the fixed commission
-        return {{u"yokintsuuka"_qs, u"米ドル"_qs}, {u"tts"_qs, u"110"_qs},
-                {u"kaine"_qs, u"10.5"_qs},         {u"kabusuu"_qs, u"100"_qs},
-                {u"urine"_qs, u"12.25"_qs},        {u"ttb"_qs, u"108"_qs},
-                {u"flag1"_qs, u"1"_qs},            {u"falg3"_qs, u"1"_qs}};
+        return {{u"yokintsuuka"_qs, u"米ドル"_qs},
+                {u"tts"_qs, u"110"_qs},
+                {u"kaine"_qs, u"10.5"_qs},
+                {u"kabusuu"_qs, u"100"_qs},
+                {u"urine"_qs, u"12.25"_qs},
+                {u"ttb"_qs, u"108"_qs},
+                {u"flag1"_qs, u"1"_qs},
+                {u"falg3"_qs, u"1"_qs}};
     if (table == u"teikij")
-        return {{u"gannkinn"_qs, u"1000000"_qs}, {u"risoku"_qs, u"0.5"_qs},
-                {u"yonyuukikann"_qs, u"12"_qs},  {u"fukurikikan"_qs, u"0"_qs}};
+        return {{u"gannkinn"_qs, u"1000000"_qs},
+                {u"risoku"_qs, u"0.5"_qs},
+                {u"yonyuukikann"_qs, u"12"_qs},
+                {u"fukurikikan"_qs, u"0"_qs}};
     if (table == u"gaikayokin")
-        return {{u"yokintsuuka"_qs, u"米ドル"_qs}, {u"gankin"_qs, u"1000000"_qs},
-                {u"tts"_qs, u"125"_qs},            {u"riritsu"_qs, u"4"_qs},
-                {u"yonyuukikan"_qs, u"12"_qs},     {u"fukurikikan"_qs, u"0"_qs},
+        return {{u"yokintsuuka"_qs, u"米ドル"_qs},
+                {u"gankin"_qs, u"1000000"_qs},
+                {u"tts"_qs, u"125"_qs},
+                {u"riritsu"_qs, u"4"_qs},
+                {u"yonyuukikan"_qs, u"12"_qs},
+                {u"fukurikikan"_qs, u"0"_qs},
                 {u"ttb"_qs, u"123"_qs}};
     return {};
 }
@@ -106,7 +115,8 @@ bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
         for (const QString &column : table.columns)
             definitions.append(quoted(column)
                                + (table.dateColumns.contains(column) ? u" DATE"_qs : u" TEXT"_qs));
-        if (!query.exec(u"CREATE TABLE %1 (%2)"_qs.arg(quoted(table.name), definitions.join(u", "_qs)))) {
+        if (!query.exec(
+                u"CREATE TABLE %1 (%2)"_qs.arg(quoted(table.name), definitions.join(u", "_qs)))) {
             *error = query.lastError().text();
             db.rollback();
             return false;
@@ -127,8 +137,8 @@ bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks.append(u"?"_qs);
-        query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(quoted(table.name), columnList(columns),
-                                                              marks.join(u", "_qs)));
+        query.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(
+            quoted(table.name), columnList(columns), marks.join(u", "_qs)));
         for (const QVariant &value : values)
             query.addBindValue(value);
         bool ok = query.exec();
@@ -173,7 +183,8 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
+            *error
+                = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
         return false;
     };
     if (QFileInfo::exists(path))
@@ -224,8 +235,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 
 SimDatabase::SimDatabase()
     : m_connection(newConnectionName())
-{
-}
+{}
 
 SimDatabase::~SimDatabase()
 {
@@ -273,7 +283,8 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
     const QString file = shown(path);
     const QFileInfo info(path);
     if (info.isDir()) {
-        m_error = u"「%1」はフォルダーで、データベース ファイルではありません。"_qs.arg(file) + untouched();
+        m_error = u"「%1」はフォルダーで、データベース ファイルではありません。"_qs.arg(file)
+                  + untouched();
         return false;
     }
     QFile raw(path);
@@ -285,12 +296,14 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
     const QByteArray header = raw.read(16);
     raw.close();
     if (header != QByteArray("SQLite format 3\0", 16)) {
-        m_error = u"「%1」は SQLite のデータベース ファイルではありません。"_qs.arg(file) + untouched();
+        m_error
+            = u"「%1」は SQLite のデータベース ファイルではありません。"_qs.arg(file) + untouched();
         return false;
     }
 
     if (!openConnection(path, true)) {
-        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, m_error) + untouched();
+        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, m_error)
+                  + untouched();
         closeConnection();
         return false;
     }
@@ -479,8 +492,8 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
         return false;
     }
     QSqlQuery query(m_db);
-    bool ok = query.prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table),
-                                                                      assignments.join(u", "_qs)));
+    bool ok = query.prepare(
+        u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table), assignments.join(u", "_qs)));
     if (ok) {
         for (const auto &[column, value] : values)
             query.addBindValue(value);

@@ -26,8 +26,7 @@ class TestDocument : public QWidget
 public:
     explicit TestDocument(bool mayClose)
         : mayClose(mayClose)
-    {
-    }
+    {}
 
     bool mayClose;
     int asked = 0;
@@ -90,8 +89,8 @@ private:
 
 void tst_DocumentWindows::init()
 {
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs),
-                                             QSettings::IniFormat);
+    m_settings
+        = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     m_settings->clear();
     m_settings->sync();
     m_window = std::make_unique<frmMain>(*m_settings, m_clock);
@@ -189,9 +188,9 @@ void tst_DocumentWindows::cascadeSteps()
 
 void tst_DocumentWindows::tileOneAboveAnother()
 {
-    QList<QMdiSubWindow *> windows = {addDocument(u"Kanelogica 1"_qs),
-                                      addDocument(u"Kanelogica 2"_qs),
-                                      addDocument(u"Kanelogica 3"_qs)};
+    QList<QMdiSubWindow *> windows
+        = {addDocument(u"Kanelogica 1"_qs), addDocument(u"Kanelogica 2"_qs),
+           addDocument(u"Kanelogica 3"_qs)};
     windows.at(1)->showMaximized();
     m_window->arrange(1);
     int nextTop = client().top();
@@ -207,9 +206,9 @@ void tst_DocumentWindows::tileOneAboveAnother()
 
 void tst_DocumentWindows::tileSideBySide()
 {
-    QList<QMdiSubWindow *> windows = {addDocument(u"Kanelogica 1"_qs),
-                                      addDocument(u"Kanelogica 2"_qs),
-                                      addDocument(u"Kanelogica 3"_qs)};
+    QList<QMdiSubWindow *> windows
+        = {addDocument(u"Kanelogica 1"_qs), addDocument(u"Kanelogica 2"_qs),
+           addDocument(u"Kanelogica 3"_qs)};
     m_window->arrange(2);
     int nextLeft = client().left();
     for (QMdiSubWindow *window : windows) {

@@ -63,8 +63,8 @@ private:
 void tst_frmMain::init()
 {
     QLocale::setDefault(QLocale::c());
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs),
-                                             QSettings::IniFormat);
+    m_settings
+        = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     m_settings->clear();
     m_window = std::make_unique<frmMain>(*m_settings, m_clock);
     m_window->load();
@@ -157,8 +157,9 @@ void tst_frmMain::menuEntry_data()
     plain("page setup in half-width kana", u"mnuFilePageSetup"_qs, u"ﾍﾟｰｼﾞ設定(&U)..."_qs);
     plain("print", u"mnuFilePrint"_qs, u"印刷(&P)..."_qs);
     separator("third file separator", u"mnuFileBar3"_qs);
-    for (const char *row : {"mnuFileMRU(1) is empty and hidden", "mnuFileMRU(2) is empty and hidden",
-                            "mnuFileMRU(3) is empty and hidden"}) {
+    for (const char *row :
+         {"mnuFileMRU(1) is empty and hidden", "mnuFileMRU(2) is empty and hidden",
+          "mnuFileMRU(3) is empty and hidden"}) {
         const QString name = QString::fromLatin1(row).section(u' ', 0, 0);
         entry(row, name, QString()) << false << false << false << false << false;
     }
@@ -173,8 +174,7 @@ void tst_frmMain::menuEntry_data()
     plain("the view menu", u"mnuView"_qs, u"表示(&V)"_qs);
     entry("toolbar entry starts without a check mark", u"mnuViewToolbar"_qs, u"ﾂｰﾙ ﾊﾞｰ(&T)"_qs)
         << false << true << false << true << true;
-    entry("status bar entry starts with a check mark", u"mnuViewStatusBar"_qs,
-          u"ｽﾃｰﾀｽ ﾊﾞｰ(&B)"_qs)
+    entry("status bar entry starts with a check mark", u"mnuViewStatusBar"_qs, u"ｽﾃｰﾀｽ ﾊﾞｰ(&B)"_qs)
         << false << true << true << true << true;
 
     plain("the format menu", u"mnuSho"_qs, u"書式(&S)"_qs);
@@ -246,7 +246,8 @@ void tst_frmMain::menuBarWrapsInsteadOfHidingMenus_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("oneRow");
-    QTest::newRow("the first run's width needs more than one row") << Twips::toPixelsX(6500) << false;
+    QTest::newRow("the first run's width needs more than one row")
+        << Twips::toPixelsX(6500) << false;
     QTest::newRow("a wide window has one row") << 1200 << true;
     QTest::newRow("a very narrow window still shows every menu") << 120 << false;
 }
@@ -337,10 +338,10 @@ void tst_frmMain::lowerToolbarButtons()
 {
     FormatToolBar *bar = m_window->tbToolBar();
     QCOMPARE(bar->objectName(), u"tbToolBar"_qs);
-    const QStringList keys = {u"新規作成"_qs, u"開く"_qs,   u"上書き保存"_qs, u"印刷"_qs,
-                              u"切り取り"_qs, u"ｺﾋﾟｰ"_qs,   u"貼り付け"_qs,   u"太字"_qs,
-                              u"斜体"_qs,     u"下線"_qs,   u"左揃え"_qs,     u"中央揃え"_qs,
-                              u"右揃え"_qs};
+    const QStringList keys
+        = {u"新規作成"_qs, u"開く"_qs,     u"上書き保存"_qs, u"印刷"_qs, u"切り取り"_qs,
+           u"ｺﾋﾟｰ"_qs,     u"貼り付け"_qs, u"太字"_qs,       u"斜体"_qs, u"下線"_qs,
+           u"左揃え"_qs,   u"中央揃え"_qs, u"右揃え"_qs};
     QCOMPARE(FormatToolBar::keys(), keys);
 
     // 17 items: the buttons in five groups with a separator between groups.
@@ -372,8 +373,8 @@ void tst_frmMain::lowerToolbarButtons()
 void tst_frmMain::buttonValues()
 {
     FormatToolBar *bar = m_window->tbToolBar();
-    for (const QString &key : {u"太字"_qs, u"斜体"_qs, u"下線"_qs, u"左揃え"_qs, u"中央揃え"_qs,
-                               u"右揃え"_qs}) {
+    for (const QString &key :
+         {u"太字"_qs, u"斜体"_qs, u"下線"_qs, u"左揃え"_qs, u"中央揃え"_qs, u"右揃え"_qs}) {
         QCOMPARE(bar->buttonValue(key), 0);
         bar->setButtonValue(key, 1);
         QCOMPARE(bar->buttonValue(key), 1);
@@ -422,9 +423,9 @@ void tst_frmMain::upperToolbarBoxes()
     QStringList sizeList;
     for (int i = 0; i < sizes->count(); ++i)
         sizeList.append(sizes->itemText(i));
-    QCOMPARE(sizeList, QStringList({u"8"_qs, u"9"_qs, u"10"_qs, u"10.5"_qs, u"11"_qs, u"12"_qs,
-                                    u"14"_qs, u"16"_qs, u"18"_qs, u"20"_qs, u"22"_qs, u"24"_qs,
-                                    u"32"_qs, u"48"_qs}));
+    QCOMPARE(sizeList,
+             QStringList({u"8"_qs, u"9"_qs, u"10"_qs, u"10.5"_qs, u"11"_qs, u"12"_qs, u"14"_qs,
+                          u"16"_qs, u"18"_qs, u"20"_qs, u"22"_qs, u"24"_qs, u"32"_qs, u"48"_qs}));
 
     QCOMPARE(fonts->x(), Twips::toPixelsX(1320));
     QCOMPARE(fonts->width(), Twips::toPixelsX(2655));
@@ -466,8 +467,8 @@ void tst_frmMain::statusBarPanels_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
 
-    QTest::newRow("Japanese short forms") << QLocale(QLocale::Japanese, QLocale::Japan)
-                                          << u"2026/03/04"_qs << u"9:05"_qs;
+    QTest::newRow("Japanese short forms")
+        << QLocale(QLocale::Japanese, QLocale::Japan) << u"2026/03/04"_qs << u"9:05"_qs;
     QTest::newRow("seconds are never shown, whatever the locale's short time has")
         << QLocale::c() << QLocale::c().toString(QDate(2026, 3, 4), QLocale::ShortFormat)
         << u"09:05"_qs;

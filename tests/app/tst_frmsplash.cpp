@@ -3,8 +3,8 @@
 
 #include <QFrame>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 // The splash window: its size, its orange frame and its items.
@@ -50,14 +50,14 @@ void tst_frmSplash::items_data()
                              << Twips::toPixels(3840, 2520, 2055, 375) << u"ＭＳ Ｐゴシック"_qs
                              << 18.0 << false;
     QTest::newRow("platform") << u"lblPlatform"_qs << u"Windows 95, 98対応"_qs
-                              << Twips::toPixels(4200, 3360, 0, 0) << u"ＭＳ Ｐゴシック"_qs
-                              << 15.75 << true;
+                              << Twips::toPixels(4200, 3360, 0, 0) << u"ＭＳ Ｐゴシック"_qs << 15.75
+                              << true;
     QTest::newRow("subtitle") << u"Label1"_qs << u"投資・運用損益シミュレーション"_qs
                               << Twips::toPixels(240, 3720, 3495, 375) << u"ＭＳ Ｐゴシック"_qs
                               << 12.0 << true;
     QTest::newRow("feature note") << u"Label4"_qs << u"- 外貨対応 -"_qs
-                                  << Twips::toPixels(1080, 4080, 1455, 255)
-                                  << u"ＭＳ Ｐゴシック"_qs << 9.0 << true;
+                                  << Twips::toPixels(1080, 4080, 1455, 255) << u"ＭＳ Ｐゴシック"_qs
+                                  << 9.0 << true;
 }
 
 void tst_frmSplash::items()

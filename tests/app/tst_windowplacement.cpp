@@ -48,8 +48,8 @@ private:
 
 void tst_WindowPlacement::init()
 {
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs),
-                                             QSettings::IniFormat);
+    m_settings
+        = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     m_settings->clear();
     m_settings->sync();
 }
@@ -192,11 +192,11 @@ void tst_WindowPlacement::aMoveAndResizeAreWritten()
     const QRect frame = window->frameGeometry();
     QVERIFY(window->close());
 
-    const QStringList expected = {
-        QString::number(Twips::fromPixels(frame.x(), Twips::dpiX(window))),
-        QString::number(Twips::fromPixels(frame.y(), Twips::dpiY(window))),
-        QString::number(Twips::fromPixels(frame.width(), Twips::dpiX(window))),
-        QString::number(Twips::fromPixels(frame.height(), Twips::dpiY(window)))};
+    const QStringList expected
+        = {QString::number(Twips::fromPixels(frame.x(), Twips::dpiX(window))),
+           QString::number(Twips::fromPixels(frame.y(), Twips::dpiY(window))),
+           QString::number(Twips::fromPixels(frame.width(), Twips::dpiX(window))),
+           QString::number(Twips::fromPixels(frame.height(), Twips::dpiY(window)))};
     QCOMPARE(stored(), expected);
 
     // The next run opens where this one closed.

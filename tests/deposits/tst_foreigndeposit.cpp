@@ -27,10 +27,16 @@ void tst_ForeignDeposit::compute_data()
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<Profit>("profit");
 
-    auto yen = [](const QString &digits) { return QChar(0x00A5) + digits; };
-    auto minusYen = [&](const QString &digits) { return QChar(u'-') + yen(digits); };
+    auto yen = [](const QString &digits) {
+        return QChar(0x00A5) + digits;
+    };
+    auto minusYen = [&](const QString &digits) {
+        return QChar(u'-') + yen(digits);
+    };
     auto row = [](const char *name, const QStringList &inputs, const QStringList &results,
-                  Profit profit) { QTest::newRow(name) << inputs << results << profit; };
+                  Profit profit) {
+        QTest::newRow(name) << inputs << results << profit;
+    };
     auto refused = [](const char *name, const QStringList &inputs) {
         QTest::newRow(name) << inputs << QStringList() << Refused;
     };
@@ -81,15 +87,15 @@ void tst_ForeignDeposit::compute_data()
         Red);
     row("a compounding period typed outside the list is used as typed",
         {u"1000000"_qs, u"3"_qs, u"1.5"_qs, u"36"_qs, u"2"_qs, u"3.3"_qs},
-        {u"333,333.33"_qs, u"15,323.05"_qs, u"12,258.44"_qs, u"345,591.80"_qs,
-         yen(u"1,140,453"_qs), yen(u"140,453"_qs)},
+        {u"333,333.33"_qs, u"15,323.05"_qs, u"12,258.44"_qs, u"345,591.80"_qs, yen(u"1,140,453"_qs),
+         yen(u"140,453"_qs)},
         Green);
     // The total is a single: its text keeps seven significant digits, while the yen at
     // maturity is computed from the single itself.
     row("the total keeps seven significant digits",
         {u"1234567890"_qs, u"1"_qs, u"1"_qs, u"12"_qs, u"0"_qs, u"1"_qs},
-        {u"1,234,567,890.00"_qs, u"12,345,678.90"_qs, u"9,876,543.12"_qs,
-         u"1,244,444,000.00"_qs, yen(u"1,244,444,416"_qs), yen(u"9,876,526"_qs)},
+        {u"1,234,567,890.00"_qs, u"12,345,678.90"_qs, u"9,876,543.12"_qs, u"1,244,444,000.00"_qs,
+         yen(u"1,244,444,416"_qs), yen(u"9,876,526"_qs)},
         Green);
     row("decimal exchange rates for a month",
         {u"1000000"_qs, u"145.3"_qs, u"0.25"_qs, u"1"_qs, u"0"_qs, u"144.1"_qs},
@@ -98,8 +104,8 @@ void tst_ForeignDeposit::compute_data()
         Red);
 
     const QStringList good{u"1000000"_qs, u"125"_qs, u"4"_qs, u"12"_qs, u"6"_qs, u"123"_qs};
-    const char *const missing[] = {"an empty principal", "an empty TTS", "an empty rate",
-                                   "an empty deposit period", nullptr, "an empty TTB"};
+    const char *const missing[] = {"an empty principal",      "an empty TTS", "an empty rate",
+                                   "an empty deposit period", nullptr,        "an empty TTB"};
     for (int i = 0; i < 6; ++i) {
         if (!missing[i])
             continue;
@@ -146,8 +152,8 @@ void tst_ForeignDeposit::compute()
     }
     QVERIFY(outcome.computed);
     QCOMPARE(outcome.message, QString());
-    const QStringList got{outcome.ganpon,     outcome.risokugaku, outcome.gensenrisokugaku,
-                          outcome.goukei,     outcome.tedorigaku, outcome.soneki};
+    const QStringList got{outcome.ganpon, outcome.risokugaku, outcome.gensenrisokugaku,
+                          outcome.goukei, outcome.tedorigaku, outcome.soneki};
     QCOMPARE(got, results);
     QCOMPARE(outcome.sonekiBackground, profit == Green ? Colours::profitGreen : Colours::lossRed);
 }

@@ -50,7 +50,8 @@ private:
     QComboBox *combo(const char *name) const { return box<QComboBox>(name); }
     void press(const char *navigatorButton) const
     {
-        box<RecordNavigator>("Data1")->findChild<QAbstractButton *>(QLatin1String(navigatorButton))
+        box<RecordNavigator>("Data1")
+            ->findChild<QAbstractButton *>(QLatin1String(navigatorButton))
             ->click();
     }
     void calculate() const { box<QAbstractButton>("Command3")->click(); }
@@ -69,8 +70,8 @@ QString yen(const QString &digits)
     return QChar(0x00A5) + digits;
 }
 
-const char *const resultNames[] = {"ganpon", "risokugaku", "gensenrisokugaku",
-                                   "goukei", "tedorigaku", "soneki"};
+const char *const resultNames[]
+    = {"ganpon", "risokugaku", "gensenrisokugaku", "goukei", "tedorigaku", "soneki"};
 
 } // namespace
 
@@ -240,13 +241,13 @@ void tst_gaikayokin::computesThroughTheWindow_data()
 
     QTest::newRow("the first record as opened: simple interest")
         << QStringList{yen(u"1,000,000"_qs), u"125"_qs, u"4"_qs, u"12"_qs, u"0"_qs, u"123"_qs}
-        << QStringList{u"8,000.00"_qs, u"320.00"_qs, u"256.00"_qs, u"8,256.00"_qs,
-                       yen(u"1,015,488"_qs), yen(u"15,488"_qs)}
+        << QStringList{u"8,000.00"_qs, u"320.00"_qs,         u"256.00"_qs,
+                       u"8,256.00"_qs, yen(u"1,015,488"_qs), yen(u"15,488"_qs)}
         << true;
     QTest::newRow("compounded every six months")
         << QStringList{u"1000000"_qs, u"125"_qs, u"4"_qs, u"12"_qs, u"6"_qs, u"123"_qs}
-        << QStringList{u"8,000.00"_qs, u"323.20"_qs, u"258.56"_qs, u"8,258.56"_qs,
-                       yen(u"1,015,803"_qs), yen(u"15,803"_qs)}
+        << QStringList{u"8,000.00"_qs, u"323.20"_qs,         u"258.56"_qs,
+                       u"8,258.56"_qs, yen(u"1,015,803"_qs), yen(u"15,803"_qs)}
         << true;
     QTest::newRow("a principal below one unit")
         << QStringList{u"60"_qs, u"120"_qs, u"4"_qs, u"12"_qs, u"0"_qs, u"120"_qs}
@@ -254,14 +255,15 @@ void tst_gaikayokin::computesThroughTheWindow_data()
         << true;
     QTest::newRow("a TTB that gives back the principal")
         << QStringList{u"1000000"_qs, u"100"_qs, u"0"_qs, u"12"_qs, u"0"_qs, u"100"_qs}
-        << QStringList{u"10,000.00"_qs, u".00"_qs, u".00"_qs, u"10,000.00"_qs,
+        << QStringList{u"10,000.00"_qs,      u".00"_qs,   u".00"_qs, u"10,000.00"_qs,
                        yen(u"1,000,000"_qs), yen(u"0"_qs)}
         << false;
-    QTest::newRow("a loss")
-        << QStringList{u"1000000"_qs, u"125"_qs, u"4"_qs, u"6"_qs, u"12"_qs, u"123"_qs}
-        << QStringList{u"8,000.00"_qs, u"158.43"_qs, u"126.74"_qs, u"8,126.75"_qs,
-                       yen(u"999,590"_qs), u"-"_qs + yen(u"410"_qs)}
-        << false;
+    QTest::newRow("a loss") << QStringList{u"1000000"_qs, u"125"_qs, u"4"_qs,
+                                           u"6"_qs,       u"12"_qs,  u"123"_qs}
+                            << QStringList{u"8,000.00"_qs,     u"158.43"_qs,
+                                           u"126.74"_qs,       u"8,126.75"_qs,
+                                           yen(u"999,590"_qs), u"-"_qs + yen(u"410"_qs)}
+                            << false;
 }
 
 void tst_gaikayokin::computesThroughTheWindow()

@@ -52,7 +52,8 @@ private:
     QComboBox *combo(const char *name) const { return box<QComboBox>(name); }
     void press(const char *navigatorButton) const
     {
-        box<RecordNavigator>("Data4")->findChild<QAbstractButton *>(QLatin1String(navigatorButton))
+        box<RecordNavigator>("Data4")
+            ->findChild<QAbstractButton *>(QLatin1String(navigatorButton))
             ->click();
     }
     void calculate() const { box<QAbstractButton>("Command8")->click(); }
@@ -158,11 +159,14 @@ void tst_kokunaiteiki::controlsStandAsDesigned()
     QVERIFY(inputs->geometry().right() < results->geometry().left());
 
     // Each input under the one before it, with its label beside it.
-    const QList<std::pair<const char *, QString>> rows{
-        {"meisyo", u"名称"_qs},          {"yonyubi", u"預入日"_qs},
-        {"gankin", u"元金"_qs},          {"riritsu", u"年利率（％）"_qs},
-        {"yonyukikan", u"預入期間(月)"_qs}, {"fukurikikan", u"複利期間(月)"_qs},
-        {"risokugaku", u"利息額"_qs},     {"gensenrisokugaku", u"源泉後利息額"_qs}};
+    const QList<std::pair<const char *, QString>> rows{{"meisyo", u"名称"_qs},
+                                                       {"yonyubi", u"預入日"_qs},
+                                                       {"gankin", u"元金"_qs},
+                                                       {"riritsu", u"年利率（％）"_qs},
+                                                       {"yonyukikan", u"預入期間(月)"_qs},
+                                                       {"fukurikikan", u"複利期間(月)"_qs},
+                                                       {"risokugaku", u"利息額"_qs},
+                                                       {"gensenrisokugaku", u"源泉後利息額"_qs}};
     int lastTop = -1;
     QWidget *lastParent = nullptr;
     for (const auto &[name, caption] : rows) {
@@ -227,7 +231,8 @@ void tst_kokunaiteiki::computesThroughTheWindow_data()
         << u"1000000"_qs << u"1.2"_qs << u"36"_qs << u"6"_qs << yen(u"36,544"_qs)
         << yen(u"29,235"_qs);
     QTest::newRow("a compounding period longer than the term")
-        << u"1000000"_qs << u"1.2"_qs << u"6"_qs << u"12"_qs << yen(u"5,982"_qs) << yen(u"4,786"_qs);
+        << u"1000000"_qs << u"1.2"_qs << u"6"_qs << u"12"_qs << yen(u"5,982"_qs)
+        << yen(u"4,786"_qs);
     QTest::newRow("a compounding period typed outside the list")
         << u"1000000"_qs << u"1.2"_qs << u"36"_qs << u"2"_qs << yen(u"36,619"_qs)
         << yen(u"29,295"_qs);

@@ -27,7 +27,7 @@ void tst_DomesticCommission::rule_data()
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<qint32>("contractAmount");
-    QTest::addColumn<double>("commission"); // the single's value on the buying side
+    QTest::addColumn<double>("commission");  // the single's value on the buying side
     QTest::addColumn<QStringList>("writes"); // rate, amount, kind texts; empty: nothing written
     QTest::addColumn<QString>("failure");
 
@@ -48,8 +48,10 @@ void tst_DomesticCommission::rule_data()
     };
 
     // The cases the commission schedule is known by.
-    row("one million buys at 11,500", Side::Buying, u"1"_qs, u""_qs, u""_qs, 1'000'000, 11500, tier1);
-    row("one million sells at 11,500", Side::Selling, u"1"_qs, u""_qs, u""_qs, 1'000'000, 11500, tier1);
+    row("one million buys at 11,500", Side::Buying, u"1"_qs, u""_qs, u""_qs, 1'000'000, 11500,
+        tier1);
+    row("one million sells at 11,500", Side::Selling, u"1"_qs, u""_qs, u""_qs, 1'000'000, 11500,
+        tier1);
     row("one yen above a million buys at a single's 11,500.009", Side::Buying, u"1"_qs, u""_qs,
         u""_qs, 1'000'001, double(11500.009f), tier2);
     row("one yen above a million sells at whole 11,500", Side::Selling, u"1"_qs, u""_qs, u""_qs,
@@ -83,8 +85,8 @@ void tst_DomesticCommission::rule_data()
         82500, tier3);
     row("ten million and one opens the fourth tier", Side::Buying, u"1"_qs, u""_qs, u""_qs,
         10'000'001, double(float(10'000'001 * 0.00575 + 25000)), tier4);
-    row("thirty million closes the fourth tier", Side::Selling, u"1"_qs, u""_qs, u""_qs,
-        30'000'000, 197500, tier4);
+    row("thirty million closes the fourth tier", Side::Selling, u"1"_qs, u""_qs, u""_qs, 30'000'000,
+        197500, tier4);
     row("thirty million and one opens the fifth tier", Side::Selling, u"1"_qs, u""_qs, u""_qs,
         30'000'001, 197500, tier5);
     row("fifty million closes the fifth tier", Side::Buying, u"1"_qs, u""_qs, u""_qs, 50'000'000,
@@ -98,8 +100,8 @@ void tst_DomesticCommission::rule_data()
         12'345'679, double(float(12'345'679 * 0.00575 + 25000)), tier4);
 
     // Only the exact text "2" selects free setting.
-    row("an empty kind takes the schedule", Side::Buying, QString(), u"0.5"_qs, u"99"_qs,
-        2'000'000, 20500, tier2);
+    row("an empty kind takes the schedule", Side::Buying, QString(), u"0.5"_qs, u"99"_qs, 2'000'000,
+        20500, tier2);
     row("a kind of 2 with a space takes the schedule", Side::Selling, u" 2"_qs, u"0.5"_qs, u"99"_qs,
         2'000'000, 20500, tier2);
     row("a kind of 2.0 takes the schedule", Side::Selling, u"2.0"_qs, u"0.5"_qs, u"99"_qs,
@@ -121,8 +123,8 @@ void tst_DomesticCommission::rule_data()
     // Free settings that cannot be used.
     row("a buying rate that is not a number", Side::Buying, u"2"_qs, u"abc"_qs, u"0"_qs, 1000, 0,
         none, DomesticMessages::buyingRateNotNumber);
-    row("a buying amount that is not a number", Side::Buying, u"2"_qs, u"0.01"_qs, u"円"_qs, 1000, 0,
-        none, DomesticMessages::buyingAmountNotNumber);
+    row("a buying amount that is not a number", Side::Buying, u"2"_qs, u"0.01"_qs, u"円"_qs, 1000,
+        0, none, DomesticMessages::buyingAmountNotNumber);
     row("a selling rate that is not a number", Side::Selling, u"2"_qs, u" "_qs, u"0"_qs, 1000, 0,
         none, DomesticMessages::sellingRateNotNumber);
     row("a selling amount that is not a number", Side::Selling, u"2"_qs, u"0"_qs, u"--1"_qs, 1000,

@@ -89,8 +89,8 @@ void tst_DomesticPriceSearch::breakEvenLiftsTheLastTrialByOneYen()
 
 void tst_DomesticPriceSearch::targetStopsJustAboveTheExpectedProfit()
 {
-    const auto search =
-        DomesticPriceSearch::targetPrice(position(u"3000"_qs, u"2000"_qs, u"50000"_qs));
+    const auto search
+        = DomesticPriceSearch::targetPrice(position(u"3000"_qs, u"2000"_qs, u"50000"_qs));
     QVERIFY(search);
     // The upper bound 30,250 puts the first trial at the midpoint of 3,000 and 30,250.
     QCOMPARE(search->trials.first().price, u"16625"_qs);
@@ -165,16 +165,15 @@ void tst_DomesticPriceSearch::theProfitCalculationReproducesTheFoundPrice_data()
     auto stored = position(u"¥1,234.5"_qs, u"1,500"_qs, u"12345"_qs);
     stored.torihikizei = u"0.003"_qs;
     stored.flag2 = u"2"_qs;
-    QTest::newRow("target with another stored tax rate and the tax declared")
-        << true << stored;
+    QTest::newRow("target with another stored tax rate and the tax declared") << true << stored;
 }
 
 void tst_DomesticPriceSearch::theProfitCalculationReproducesTheFoundPrice()
 {
     QFETCH(bool, target);
     QFETCH(DomesticStockTexts, texts);
-    const auto search = target ? DomesticPriceSearch::targetPrice(texts)
-                               : DomesticPriceSearch::breakEven(texts);
+    const auto search
+        = target ? DomesticPriceSearch::targetPrice(texts) : DomesticPriceSearch::breakEven(texts);
     QVERIFY(search);
     auto again = search->texts;
     again.kitairieki.clear();
@@ -202,7 +201,8 @@ void tst_DomesticPriceSearch::badInput_data()
     QTest::newRow("a negative expected profit is too small")
         << true << position(u"100"_qs, u"100"_qs, u"-5000"_qs) << DomesticMessages::targetTooSmall;
     QTest::newRow("an expected profit in words")
-        << true << position(u"100"_qs, u"100"_qs, u"一万"_qs) << DomesticMessages::kitairiekiNotNumber;
+        << true << position(u"100"_qs, u"100"_qs, u"一万"_qs)
+        << DomesticMessages::kitairiekiNotNumber;
     QTest::newRow("a buying price in words")
         << false << position(u"百"_qs, u"100"_qs) << DomesticMessages::kaineNotNumber;
     QTest::newRow("zero shares cannot spread the expected profit")
@@ -210,9 +210,11 @@ void tst_DomesticPriceSearch::badInput_data()
     QTest::newRow("a buying price too large for the search range")
         << false << position(u"300000000"_qs, u"0.1"_qs) << DomesticMessages::searchRangeOutOfRange;
     QTest::newRow("an expected profit too large for the search range")
-        << true << position(u"100"_qs, u"1"_qs, u"1e9"_qs) << DomesticMessages::searchRangeOutOfRange;
+        << true << position(u"100"_qs, u"1"_qs, u"1e9"_qs)
+        << DomesticMessages::searchRangeOutOfRange;
     QTest::newRow("trial selling amounts beyond a long")
-        << false << position(u"10000"_qs, u"100000"_qs) << DomesticMessages::sellingAmountOutOfRange;
+        << false << position(u"10000"_qs, u"100000"_qs)
+        << DomesticMessages::sellingAmountOutOfRange;
 }
 
 void tst_DomesticPriceSearch::badInput()
@@ -220,8 +222,8 @@ void tst_DomesticPriceSearch::badInput()
     QFETCH(bool, target);
     QFETCH(DomesticStockTexts, texts);
     QFETCH(QString, message);
-    const auto search = target ? DomesticPriceSearch::targetPrice(texts)
-                               : DomesticPriceSearch::breakEven(texts);
+    const auto search
+        = target ? DomesticPriceSearch::targetPrice(texts) : DomesticPriceSearch::breakEven(texts);
     QVERIFY(!search);
     QCOMPARE(search.message(), message);
 }

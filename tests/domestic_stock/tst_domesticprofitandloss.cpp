@@ -46,27 +46,26 @@ void tst_DomesticProfitAndLoss::results_data()
     QTest::newRow("a profit of 160,160 with the tax withheld")
         << position(u"1000"_qs, u"1000"_qs, u"1200"_qs)
         << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥1,200"_qs, u"¥12,600"_qs, u"¥160,160"_qs}
+                       u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
         << 160160.0;
 
     auto declared = position(u"1000"_qs, u"1000"_qs, u"1200"_qs);
     declared.flag2 = u"2"_qs;
     QTest::newRow("a profit of 172,760 when the tax is declared separately")
-        << declared
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥1,200"_qs, u"¥0"_qs, u"¥172,760"_qs}
+        << declared << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
+                                   u"¥1,200"_qs,     u"¥0"_qs,         u"¥172,760"_qs}
         << 172760.0;
 
     QTest::newRow("selling at the buying price loses 35,650")
         << position(u"1000"_qs, u"1000"_qs, u"1000"_qs)
         << QStringList{u"¥1,000,000"_qs, u"¥1,000,000"_qs, u"¥23,000"_qs, u"¥1,150"_qs,
-                       u"¥1,000"_qs, u"¥10,500"_qs, u"-¥35,650"_qs}
+                       u"¥1,000"_qs,     u"¥10,500"_qs,    u"-¥35,650"_qs}
         << -35650.0;
 
     QTest::newRow("formatted inputs read back as their values")
         << position(u"¥1,000"_qs, u"1,000"_qs, u"¥1,200"_qs)
         << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥1,200"_qs, u"¥12,600"_qs, u"¥160,160"_qs}
+                       u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
         << 160160.0;
 
     // 6,250 - 1,000 - 5,000 commission - 250 consumption tax.
@@ -74,33 +73,31 @@ void tst_DomesticProfitAndLoss::results_data()
     breakEven.flag2 = u"2"_qs;
     breakEven.torihikizei = u"0"_qs;
     QTest::newRow("a profit of exactly nothing")
-        << breakEven
-        << QStringList{u"¥1,000"_qs, u"¥6,250"_qs, u"¥5,000"_qs, u"¥250"_qs, u"¥0"_qs,
-                       u"¥0"_qs, u"¥0"_qs}
+        << breakEven << QStringList{u"¥1,000"_qs, u"¥6,250"_qs, u"¥5,000"_qs, u"¥250"_qs,
+                                    u"¥0"_qs,     u"¥0"_qs,     u"¥0"_qs}
         << 0.0;
 
     auto untouched = position(u"1000"_qs, u"1000"_qs, u"1200"_qs);
     untouched.flag1 = untouched.flag3 = untouched.flag2 = untouched.torihikizei = QString();
-    QTest::newRow("a record nobody set takes the schedule, withholds the tax and has no transaction tax")
-        << untouched
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥0"_qs, u"¥12,600"_qs, u"¥161,360"_qs}
+    QTest::newRow(
+        "a record nobody set takes the schedule, withholds the tax and has no transaction tax")
+        << untouched << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
+                                    u"¥0"_qs,         u"¥12,600"_qs,    u"¥161,360"_qs}
         << 161360.0;
 
     // The buying amount 100.5 goes to the even 100; the selling amount 100.5 shows as 101.
     auto halves = position(u"100.5"_qs, u"1"_qs, u"100.5"_qs);
     halves.torihikizei = u"0"_qs;
     QTest::newRow("the buying amount halves to even while the selling amount rounds up")
-        << halves
-        << QStringList{u"¥100"_qs, u"¥101"_qs, u"¥5,000"_qs, u"¥250"_qs, u"¥0"_qs, u"¥1"_qs,
-                       u"-¥5,250"_qs}
+        << halves << QStringList{u"¥100"_qs, u"¥101"_qs, u"¥5,000"_qs, u"¥250"_qs,
+                                 u"¥0"_qs,   u"¥1"_qs,   u"-¥5,250"_qs}
         << -5250.0;
 
     // B = 11,500.009 (a single) + C = 14,500 -> 26,000.009 -> 26,000; consumption tax 1,300.0004.
     QTest::newRow("a buying commission with a fraction of a yen")
         << position(u"1000.001"_qs, u"1000"_qs, u"1333.33"_qs)
         << QStringList{u"¥1,000,001"_qs, u"¥1,333,330"_qs, u"¥26,000"_qs, u"¥1,300"_qs,
-                       u"¥1,333"_qs, u"¥14,000"_qs, u"¥290,696"_qs}
+                       u"¥1,333"_qs,     u"¥14,000"_qs,    u"¥290,696"_qs}
         << 290696.0;
 
     auto free = position(u"500"_qs, u"3000"_qs, u"520.4"_qs);
@@ -114,9 +111,8 @@ void tst_DomesticProfitAndLoss::results_data()
     // B = 1,500,000 x 0.005 + 1,000 = 8,500; S = 1,561,200, C = 3,278.52 + 250 -> 3,529;
     // consumption tax 425 + 176.45 = 601.45 -> 601.
     QTest::newRow("free setting on both sides")
-        << free
-        << QStringList{u"¥1,500,000"_qs, u"¥1,561,200"_qs, u"¥12,029"_qs, u"¥601"_qs,
-                       u"¥2,342"_qs, u"¥16,393"_qs, u"¥29,835"_qs}
+        << free << QStringList{u"¥1,500,000"_qs, u"¥1,561,200"_qs, u"¥12,029"_qs, u"¥601"_qs,
+                               u"¥2,342"_qs,     u"¥16,393"_qs,    u"¥29,835"_qs}
         << 29835.0;
 }
 
@@ -185,7 +181,8 @@ void tst_DomesticProfitAndLoss::amountsBeyondTheSchedule()
     QCOMPARE(out.flag3, u"7"_qs);
 
     // The schedule's last yen is still inside it.
-    const auto top = DomesticProfitAndLoss::calculate(position(u"100000"_qs, u"1000"_qs, u"100000"_qs));
+    const auto top
+        = DomesticProfitAndLoss::calculate(position(u"100000"_qs, u"1000"_qs, u"100000"_qs));
     QVERIFY(top);
     QVERIFY(!top->buying.beyondSchedule);
     QVERIFY(!top->evaluation.sellingBeyondSchedule);
@@ -211,9 +208,8 @@ void tst_DomesticProfitAndLoss::badInput_data()
     QTest::newRow("a buying price of spaces is present but not a number")
         << with([](DomesticStockTexts &t) { t.kaine = u"  "_qs; })
         << DomesticMessages::kaineNotNumber;
-    QTest::newRow("shares in words")
-        << with([](DomesticStockTexts &t) { t.kabusuu = u"千"_qs; })
-        << DomesticMessages::kabusuuNotNumber;
+    QTest::newRow("shares in words") << with([](DomesticStockTexts &t) { t.kabusuu = u"千"_qs; })
+                                     << DomesticMessages::kabusuuNotNumber;
     QTest::newRow("a selling price with a unit")
         << with([](DomesticStockTexts &t) { t.urine = u"1200円"_qs; })
         << DomesticMessages::urineNotNumber;
@@ -226,24 +222,18 @@ void tst_DomesticProfitAndLoss::badInput_data()
     QTest::newRow("a transaction tax rate that is not a number")
         << with([](DomesticStockTexts &t) { t.torihikizei = u"0.1%"_qs; })
         << DomesticMessages::transactionTaxNotNumber;
-    QTest::newRow("a free buying rate that is not a number")
-        << with([](DomesticStockTexts &t) {
-               t.flag1 = u"2"_qs;
-               t.tesuuryoupercent = u"x"_qs;
-           })
-        << DomesticMessages::buyingRateNotNumber;
-    QTest::newRow("a free selling amount that is not a number")
-        << with([](DomesticStockTexts &t) {
-               t.flag3 = u"2"_qs;
-               t.tesuuryoukingakus = u"abc"_qs;
-           })
-        << DomesticMessages::sellingAmountNotNumber;
-    QTest::newRow("a free commission too large to add up")
-        << with([](DomesticStockTexts &t) {
-               t.flag1 = u"2"_qs;
-               t.tesuuryoupercent = u"10000"_qs;
-           })
-        << DomesticMessages::commissionOutOfRange;
+    QTest::newRow("a free buying rate that is not a number") << with([](DomesticStockTexts &t) {
+        t.flag1 = u"2"_qs;
+        t.tesuuryoupercent = u"x"_qs;
+    }) << DomesticMessages::buyingRateNotNumber;
+    QTest::newRow("a free selling amount that is not a number") << with([](DomesticStockTexts &t) {
+        t.flag3 = u"2"_qs;
+        t.tesuuryoukingakus = u"abc"_qs;
+    }) << DomesticMessages::sellingAmountNotNumber;
+    QTest::newRow("a free commission too large to add up") << with([](DomesticStockTexts &t) {
+        t.flag1 = u"2"_qs;
+        t.tesuuryoupercent = u"10000"_qs;
+    }) << DomesticMessages::commissionOutOfRange;
     QTest::newRow("a transaction tax too large to show")
         << with([](DomesticStockTexts &t) { t.torihikizei = u"1e308"_qs; })
         << DomesticMessages::transactionTaxOutOfRange;
@@ -270,8 +260,8 @@ void tst_DomesticProfitAndLoss::evaluationLeavesTheTransactionTaxUnlessAsked()
     QCOMPARE(asStored.yuuka, u"¥3,600"_qs);
 
     auto bySchedule = texts;
-    QVERIFY(DomesticProfitAndLoss::evaluate(bySchedule, buying,
-                                            DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
+    QVERIFY(DomesticProfitAndLoss::evaluate(
+        bySchedule, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
     QCOMPARE(bySchedule.torihikizei, u"0.001"_qs);
     QCOMPARE(bySchedule.yuuka, u"¥1,200"_qs);
 
@@ -280,15 +270,15 @@ void tst_DomesticProfitAndLoss::evaluationLeavesTheTransactionTaxUnlessAsked()
     free.flag3 = u"2"_qs;
     free.tesuuryoupercents = u"0.01"_qs;
     free.tesuuryoukingakus = u"0"_qs;
-    QVERIFY(DomesticProfitAndLoss::evaluate(free, buying,
-                                            DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
+    QVERIFY(DomesticProfitAndLoss::evaluate(
+        free, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
     QCOMPARE(free.torihikizei, u"0.003"_qs);
 
     // Beyond the schedule the rule writes nothing, and neither does the search's rate.
     auto beyond = texts;
     beyond.urine = u"200000"_qs;
-    QVERIFY(DomesticProfitAndLoss::evaluate(beyond, buying,
-                                            DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
+    QVERIFY(DomesticProfitAndLoss::evaluate(
+        beyond, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule));
     QCOMPARE(beyond.torihikizei, u"0.003"_qs);
 }
 

@@ -171,10 +171,10 @@ void tst_kokunaikabu::form()
     QStringList captions;
     for (const QLabel *label : window()->findChildren<QLabel *>())
         captions.append(label->text());
-    for (const QString &caption : {u"購入日"_qs, u"銘柄名"_qs, u"買値"_qs, u"株数"_qs, u"売値"_qs,
-                                   u"期待利益額"_qs, u"買付額"_qs, u"売付額"_qs, u"委託手数料"_qs,
-                                   u"消費税"_qs, u"有価証券取引税"_qs,
-                                   u"キャピタルゲイン課税"_qs, u"損益額"_qs})
+    for (const QString &caption :
+         {u"購入日"_qs, u"銘柄名"_qs, u"買値"_qs, u"株数"_qs, u"売値"_qs, u"期待利益額"_qs,
+          u"買付額"_qs, u"売付額"_qs, u"委託手数料"_qs, u"消費税"_qs, u"有価証券取引税"_qs,
+          u"キャピタルゲイン課税"_qs, u"損益額"_qs})
         QVERIFY2(captions.contains(caption), qPrintable(caption));
 }
 
@@ -243,7 +243,9 @@ void tst_kokunaikabu::profitAndLoss()
 void tst_kokunaikabu::amountsBeyondTheScheduleAreReportedInTheirPlaces()
 {
     WatchingDialogs dialogs;
-    dialogs.snapshot = [this] { return text("kai") + u'|' + text("soneki"); };
+    dialogs.snapshot = [this] {
+        return text("kai") + u'|' + text("soneki");
+    };
     setPosition(u"150000"_qs, u"1000"_qs, u"150000"_qs);
     click("Command6");
     // The buying message before any result, the selling message after all of them.
@@ -364,7 +366,9 @@ void tst_kokunaikabu::targetSearch()
 void tst_kokunaikabu::searchShowsTheSellingMessageAfterItsTrial()
 {
     WatchingDialogs dialogs;
-    dialogs.snapshot = [this] { return text("urine") + u'|' + text("uri"); };
+    dialogs.snapshot = [this] {
+        return text("urine") + u'|' + text("uri");
+    };
     setPosition(u"20000"_qs, u"1000"_qs, QString());
     click("Command13");
     QCOMPARE(dialogs.messages, QStringList{DomesticMessages::sellingBeyondSchedule});
@@ -375,7 +379,9 @@ void tst_kokunaikabu::searchShowsTheSellingMessageAfterItsTrial()
     // A buying amount beyond the schedule is reported once, with the amount shown.
     dialogs.messages.clear();
     dialogs.shown.clear();
-    dialogs.snapshot = [this] { return text("kai"); };
+    dialogs.snapshot = [this] {
+        return text("kai");
+    };
     setPosition(u"200000"_qs, u"1000"_qs, QString());
     click("Command13");
     QCOMPARE(dialogs.messages.first(), DomesticMessages::buyingBeyondSchedule);

@@ -14,9 +14,9 @@
 
 namespace {
 
-const char *const fieldNames[] = {"flag1", "tesuuryoupercent", "tesuuryoukingaku", "flag3",
-                                  "tesuuryoupercents", "tesuuryoukingakus", "flag2",
-                                  "torihikizei"};
+const char *const fieldNames[] = {"flag1", "tesuuryoupercent",  "tesuuryoukingaku",
+                                  "flag3", "tesuuryoupercents", "tesuuryoukingakus",
+                                  "flag2", "torihikizei"};
 
 // The stock window's eight setting fields, and a dialog over them.
 struct Fixture
@@ -109,8 +109,10 @@ void tst_kokunaitesuuryo::form()
         QVERIFY2(selling->findChild<QWidget *>(QLatin1String(name)), name);
     for (const char *name : {"Frame4(1)", "Option1", "Option2", "percent", "kingaku", "Label27(1)"})
         QVERIFY2(buying->findChild<QWidget *>(QLatin1String(name)), name);
-    QCOMPARE(f.child<QLabel>("Label27(0)")->text(), u"＊最低手数料は2,500円に設定されています。"_qs);
-    QCOMPARE(f.child<QLabel>("Label27(1)")->text(), u"＊最低手数料は2,500円に設定されています。"_qs);
+    QCOMPARE(f.child<QLabel>("Label27(0)")->text(),
+             u"＊最低手数料は2,500円に設定されています。"_qs);
+    QCOMPARE(f.child<QLabel>("Label27(1)")->text(),
+             u"＊最低手数料は2,500円に設定されています。"_qs);
     QCOMPARE(f.child<QRadioButton>("Option5")->text(), u"源泉分離課税"_qs);
     QCOMPARE(f.child<QRadioButton>("Option6")->text(), u"申告分離課税"_qs);
     QVERIFY(f.child<QRadioButton>("Option1")->text().isEmpty());
@@ -142,36 +144,32 @@ void tst_kokunaitesuuryo::load_data()
     QTest::addColumn<QStringList>("boxes"); // percent, kingaku, percents, kingakus, yuuka
 
     QTest::newRow("schedule on both sides, tax withheld, 0.1 %")
-        << QStringList{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs, u"1"_qs,
-                       u"0.001"_qs}
-        << u"Option1 Option3 Option5"_qs
-        << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs};
+        << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0.001"_qs}
+        << u"Option1 Option3 Option5"_qs << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs};
     QTest::newRow("free buying of 0.5 % shows as 0.5 with its amount as stored")
-        << QStringList{u"2"_qs, u"0.005"_qs, u"1,000"_qs, u"1"_qs, u""_qs, u""_qs, u"2"_qs,
-                       u"0.001"_qs}
+        << QStringList{u"2"_qs, u"0.005"_qs, u"1,000"_qs, u"1"_qs,
+                       u""_qs,  u""_qs,      u"2"_qs,     u"0.001"_qs}
         << u"Option2 Option3 Option6"_qs
         << QStringList{u"0.5"_qs, u"1,000"_qs, u""_qs, u""_qs, u"0.1"_qs};
     QTest::newRow("free selling side")
-        << QStringList{u"1"_qs, u""_qs, u""_qs, u"2"_qs, u"0.0021"_qs, u"250"_qs, u"1"_qs,
-                       u"0.003"_qs}
+        << QStringList{u"1"_qs,      u""_qs,    u""_qs,  u"2"_qs,
+                       u"0.0021"_qs, u"250"_qs, u"1"_qs, u"0.003"_qs}
         << u"Option1 Option4 Option5"_qs
         << QStringList{u""_qs, u""_qs, u"0.21"_qs, u"250"_qs, u"0.3"_qs};
     QTest::newRow("kinds are read as numbers")
-        << QStringList{u"1.0"_qs, u""_qs, u""_qs, u" 2 "_qs, u"0.01"_qs, u"0"_qs, u"1"_qs,
-                       u"0"_qs}
-        << u"Option1 Option4 Option5"_qs
-        << QStringList{u""_qs, u""_qs, u"1"_qs, u"0"_qs, u"0"_qs};
+        << QStringList{u"1.0"_qs, u""_qs, u""_qs, u" 2 "_qs, u"0.01"_qs, u"0"_qs, u"1"_qs, u"0"_qs}
+        << u"Option1 Option4 Option5"_qs << QStringList{u""_qs, u""_qs, u"1"_qs, u"0"_qs, u"0"_qs};
     QTest::newRow("a record nobody set selects no kind, declared tax and no transaction tax")
         << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}
         << u"Option6"_qs << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0"_qs};
     QTest::newRow("other kinds select neither option and fill nothing")
-        << QStringList{u"3"_qs, u"0.005"_qs, u"100"_qs, u"x"_qs, u"0.005"_qs, u"100"_qs, u"3"_qs,
-                       u"0.001"_qs}
+        << QStringList{u"3"_qs,     u"0.005"_qs, u"100"_qs, u"x"_qs,
+                       u"0.005"_qs, u"100"_qs,   u"3"_qs,   u"0.001"_qs}
         << u"Option6"_qs << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs};
     QTest::newRow("settings that are not numbers are shown as they stand")
         << QStringList{u"2"_qs, u"abc"_qs, u""_qs, u"1"_qs, u""_qs, u""_qs, u"1"_qs, u"x"_qs}
-        << u"Option2 Option3 Option5"_qs
-        << QStringList{u"abc"_qs, u""_qs, u""_qs, u""_qs, u"x"_qs};
+        << u"Option2 Option3 Option5"_qs << QStringList{u"abc"_qs, u""_qs, u""_qs, u""_qs, u"x"_qs};
 }
 
 void tst_kokunaitesuuryo::load()
@@ -186,8 +184,8 @@ void tst_kokunaitesuuryo::load()
             selected.append(QLatin1String(name));
     }
     QCOMPARE(selected.join(u' '), checked);
-    QCOMPARE((QStringList{f.box("percent"), f.box("kingaku"), f.box("percents"),
-                          f.box("kingakus"), f.box("yuuka")}),
+    QCOMPARE((QStringList{f.box("percent"), f.box("kingaku"), f.box("percents"), f.box("kingakus"),
+                          f.box("yuuka")}),
              boxes);
     QCOMPARE(f.settings(), settings); // loading writes nothing
 }
@@ -199,50 +197,46 @@ void tst_kokunaitesuuryo::ok_data()
     QTest::addColumn<QStringList>("boxes");   // percent, kingaku, percents, kingakus, yuuka
     QTest::addColumn<QStringList>("stored");
 
-    const QStringList scheduled{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs,
-                                u"1"_qs, u"0.001"_qs};
+    const QStringList scheduled{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                                u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0.001"_qs};
     QTest::newRow("free buying of 0.5 % and 1,000 yen stores 0.005 and 1000")
         << scheduled << QStringList{u"Option2"_qs}
         << QStringList{u"0.5"_qs, u"1000"_qs, u""_qs, u""_qs, u"0.1"_qs}
-        << QStringList{u"2"_qs, u"0.005"_qs, u"1000"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs,
-                       u"1"_qs, u"0.001"_qs};
+        << QStringList{u"2"_qs,     u"0.005"_qs, u"1000"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,  u"1"_qs,    u"0.001"_qs};
     QTest::newRow("empty free boxes store 0 and 0")
         << scheduled << QStringList{u"Option2"_qs, u"Option4"_qs}
         << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs}
-        << QStringList{u"2"_qs, u"0"_qs, u"0"_qs, u"2"_qs, u"0"_qs, u"0"_qs, u"1"_qs,
-                       u"0.001"_qs};
+        << QStringList{u"2"_qs, u"0"_qs, u"0"_qs, u"2"_qs, u"0"_qs, u"0"_qs, u"1"_qs, u"0.001"_qs};
     QTest::newRow("the amount goes in as typed")
         << scheduled << QStringList{u"Option4"_qs}
         << QStringList{u""_qs, u""_qs, u"0.21"_qs, u"¥1,000"_qs, u"0.1"_qs}
-        << QStringList{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"2"_qs, u"0.0021"_qs, u"¥1,000"_qs,
-                       u"1"_qs, u"0.001"_qs};
+        << QStringList{u"1"_qs,      u"0.0115"_qs, u"0"_qs, u"2"_qs,
+                       u"0.0021"_qs, u"¥1,000"_qs, u"1"_qs, u"0.001"_qs};
     QTest::newRow("the schedule keeps the last tier's rate and amount")
-        << QStringList{u"2"_qs, u"0.005"_qs, u"1000"_qs, u"2"_qs, u"0.005"_qs, u"1000"_qs,
-                       u"2"_qs, u"0.001"_qs}
+        << QStringList{u"2"_qs,     u"0.005"_qs, u"1000"_qs, u"2"_qs,
+                       u"0.005"_qs, u"1000"_qs,  u"2"_qs,    u"0.001"_qs}
         << QStringList{u"Option1"_qs, u"Option3"_qs, u"Option5"_qs}
         << QStringList{u"0.5"_qs, u"1000"_qs, u"0.5"_qs, u"1000"_qs, u"0.10"_qs}
-        << QStringList{u"1"_qs, u"0.005"_qs, u"1000"_qs, u"1"_qs, u"0.005"_qs, u"1000"_qs,
-                       u"1"_qs, u"0.001"_qs};
+        << QStringList{u"1"_qs,     u"0.005"_qs, u"1000"_qs, u"1"_qs,
+                       u"0.005"_qs, u"1000"_qs,  u"1"_qs,    u"0.001"_qs};
     QTest::newRow("a side with neither option stays as it was")
-        << QStringList{u"9"_qs, u"r"_qs, u"a"_qs, u""_qs, u"r2"_qs, u"a2"_qs, u"1"_qs,
-                       u"0.001"_qs}
-        << QStringList{u"Option6"_qs}
-        << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs}
-        << QStringList{u"9"_qs, u"r"_qs, u"a"_qs, u""_qs, u"r2"_qs, u"a2"_qs, u"2"_qs,
-                       u"0.001"_qs};
+        << QStringList{u"9"_qs, u"r"_qs, u"a"_qs, u""_qs, u"r2"_qs, u"a2"_qs, u"1"_qs, u"0.001"_qs}
+        << QStringList{u"Option6"_qs} << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs}
+        << QStringList{u"9"_qs, u"r"_qs, u"a"_qs, u""_qs, u"r2"_qs, u"a2"_qs, u"2"_qs, u"0.001"_qs};
     QTest::newRow("an empty transaction tax stores 0")
         << scheduled << QStringList{} << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}
-        << QStringList{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs, u"1"_qs,
-                       u"0"_qs};
+        << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0"_qs};
     QTest::newRow("a transaction tax of 0.3 % stores 0.003")
         << scheduled << QStringList{} << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.3"_qs}
-        << QStringList{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs, u"1"_qs,
-                       u"0.003"_qs};
+        << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0.003"_qs};
     QTest::newRow("declared separately stores 2")
         << scheduled << QStringList{u"Option6"_qs}
         << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.1"_qs}
-        << QStringList{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs, u"2"_qs,
-                       u"0.001"_qs};
+        << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,   u"2"_qs, u"0.001"_qs};
     QTest::newRow("a record nobody set gets schedule, withheld tax and 0.1 %")
         << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}
         << QStringList{u"Option1"_qs, u"Option3"_qs, u"Option5"_qs}
@@ -277,20 +271,17 @@ void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a buying percentage in words")
-        << u"Option2"_qs << u"percent"_qs << u"半"_qs << DomesticMessages::dialogBuyingRateNotNumber;
-    QTest::newRow("a buying amount with a unit")
-        << u"Option2"_qs << u"kingaku"_qs << u"1000円"_qs
-        << DomesticMessages::dialogBuyingAmountNotNumber;
+    QTest::newRow("a buying percentage in words") << u"Option2"_qs << u"percent"_qs << u"半"_qs
+                                                  << DomesticMessages::dialogBuyingRateNotNumber;
+    QTest::newRow("a buying amount with a unit") << u"Option2"_qs << u"kingaku"_qs << u"1000円"_qs
+                                                 << DomesticMessages::dialogBuyingAmountNotNumber;
     QTest::newRow("a selling percentage with a sign")
         << u"Option4"_qs << u"percents"_qs << u"0.5%"_qs
         << DomesticMessages::dialogSellingRateNotNumber;
-    QTest::newRow("a selling amount of spaces")
-        << u"Option4"_qs << u"kingakus"_qs << u" "_qs
-        << DomesticMessages::dialogSellingAmountNotNumber;
-    QTest::newRow("a transaction tax in words")
-        << u"Option5"_qs << u"yuuka"_qs << u"なし"_qs
-        << DomesticMessages::dialogTransactionTaxNotNumber;
+    QTest::newRow("a selling amount of spaces") << u"Option4"_qs << u"kingakus"_qs << u" "_qs
+                                                << DomesticMessages::dialogSellingAmountNotNumber;
+    QTest::newRow("a transaction tax in words") << u"Option5"_qs << u"yuuka"_qs << u"なし"_qs
+                                                << DomesticMessages::dialogTransactionTaxNotNumber;
 }
 
 void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber()
@@ -300,8 +291,8 @@ void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber()
     QFETCH(QString, text);
     QFETCH(QString, message);
     FakeDialogs dialogs;
-    const QStringList settings{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs,
-                               u"1"_qs, u"0.001"_qs};
+    const QStringList settings{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                               u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0.001"_qs};
     Fixture f(settings);
     f.choose(qPrintable(option));
     f.child<QLineEdit>(qPrintable(box))->setText(text);
@@ -322,8 +313,8 @@ void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber()
 
 void tst_kokunaitesuuryo::theCloseBoxDiscards()
 {
-    const QStringList settings{u"1"_qs, u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.009"_qs, u"2500"_qs,
-                               u"1"_qs, u"0.001"_qs};
+    const QStringList settings{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
+                               u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0.001"_qs};
     Fixture f(settings);
     f.choose("Option2");
     f.child<QLineEdit>("percent")->setText(u"0.5"_qs);

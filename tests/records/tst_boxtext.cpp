@@ -174,7 +174,8 @@ void tst_BoxText::formatValue_data()
     QTest::newRow("currency of a thousand") << 1000.0 << u"Currency"_qs << u"\u00A51,000"_qs;
     QTest::newRow("currency of a loss") << -35650.0 << u"Currency"_qs << u"-\u00A535,650"_qs;
     QTest::newRow("currency of zero") << 0.0 << u"Currency"_qs << u"\u00A50"_qs;
-    QTest::newRow("currency half rounds away from zero") << 1240.5 << u"Currency"_qs << u"\u00A51,241"_qs;
+    QTest::newRow("currency half rounds away from zero")
+        << 1240.5 << u"Currency"_qs << u"\u00A51,241"_qs;
     QTest::newRow("currency negative half") << -0.5 << u"Currency"_qs << u"-\u00A51"_qs;
     QTest::newRow("currency tiny loss shows no minus") << -0.4 << u"Currency"_qs << u"\u00A50"_qs;
     QTest::newRow("currency of millions") << 1200000.0 << u"Currency"_qs << u"\u00A51,200,000"_qs;
@@ -204,7 +205,8 @@ void tst_BoxText::formatText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("a number is formatted") << u"1000"_qs << u"\u00A51,000"_qs;
-    QTest::newRow("a formatted number is formatted again") << u"\u00A51,000"_qs << u"\u00A51,000"_qs;
+    QTest::newRow("a formatted number is formatted again")
+        << u"\u00A51,000"_qs << u"\u00A51,000"_qs;
     QTest::newRow("empty stays empty") << QString() << QString();
     QTest::newRow("other text comes back") << u"abc"_qs << u"abc"_qs;
     QTest::newRow("the empty-result marker comes back") << u"  "_qs << u"  "_qs;

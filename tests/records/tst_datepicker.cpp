@@ -44,13 +44,13 @@ void tst_DatePicker::setDateShowsItAndEmptyShowsNothing()
 void tst_DatePicker::typedText_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QDate>("date");      // the date while the cursor is still in the box
-    QTest::addColumn<QString>("tidied");  // the text once the typing ends
+    QTest::addColumn<QDate>("date");     // the date while the cursor is still in the box
+    QTest::addColumn<QString>("tidied"); // the text once the typing ends
 
     const QDate shown(2020, 2, 29);
     QTest::newRow("a date with slashes") << u"2024/3/5"_qs << QDate(2024, 3, 5) << u"2024/03/05"_qs;
-    QTest::newRow("a date with hyphens") << u"2024-12-31"_qs << QDate(2024, 12, 31)
-                                         << u"2024/12/31"_qs;
+    QTest::newRow("a date with hyphens")
+        << u"2024-12-31"_qs << QDate(2024, 12, 31) << u"2024/12/31"_qs;
     QTest::newRow("an impossible day keeps the date shown")
         << u"2023/2/30"_qs << shown << u"2020/02/29"_qs;
     QTest::newRow("a half-typed date keeps the date shown")

@@ -253,7 +253,8 @@ QByteArray fileDigest(const QString &path)
 
 QStringList folderEntries()
 {
-    return QDir(ProgramFolder::path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(ProgramFolder::path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 // Runs SQL on the file from outside the program, as another program would.
@@ -287,37 +288,55 @@ void tst_RecordNavigator::newFileHoldsTheTablesWithTheExampleInRowOne_data()
 
     QTest::newRow("domestic stocks, flag2 and tssuuryoupercents spelt as stored")
         << u"kokunaikabu"_qs
-        << QStringList{u"kounyuubi"_qs, u"meigaramei"_qs, u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs,
-                       u"flag1"_qs, u"flag2"_qs, u"flag3"_qs, u"tesuuryoupercent"_qs,
-                       u"tesuuryoukingaku"_qs, u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs,
+        << QStringList{u"kounyuubi"_qs,
+                       u"meigaramei"_qs,
+                       u"kaine"_qs,
+                       u"kabusuu"_qs,
+                       u"urine"_qs,
+                       u"flag1"_qs,
+                       u"flag2"_qs,
+                       u"flag3"_qs,
+                       u"tesuuryoupercent"_qs,
+                       u"tesuuryoukingaku"_qs,
+                       u"tssuuryoupercents"_qs,
+                       u"tesuuryoukingakus"_qs,
                        u"torihikizei"_qs}
         << u"kounyuubi"_qs
-        << QStringList{u"kaine=1000"_qs, u"kabusuu=1000"_qs, u"urine=1200"_qs, u"flag1=1"_qs,
-                       u"flag3=1"_qs, u"flag2=1"_qs, u"torihikizei=0.001"_qs};
+        << QStringList{u"kaine=1000"_qs, u"kabusuu=1000"_qs, u"urine=1200"_qs,       u"flag1=1"_qs,
+                       u"flag3=1"_qs,    u"flag2=1"_qs,      u"torihikizei=0.001"_qs};
     QTest::newRow("foreign stocks, falg3 spelt as stored")
         << u"gaikokukabu"_qs
-        << QStringList{u"kounyuubi"_qs, u"yokintsuuka"_qs, u"meigaramei"_qs, u"tts"_qs,
-                       u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"ttb"_qs, u"flag1"_qs,
-                       u"tesuuryoupercent"_qs, u"tesuuryoukingaku"_qs, u"falg3"_qs,
-                       u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs}
+        << QStringList{u"kounyuubi"_qs,
+                       u"yokintsuuka"_qs,
+                       u"meigaramei"_qs,
+                       u"tts"_qs,
+                       u"kaine"_qs,
+                       u"kabusuu"_qs,
+                       u"urine"_qs,
+                       u"ttb"_qs,
+                       u"flag1"_qs,
+                       u"tesuuryoupercent"_qs,
+                       u"tesuuryoukingaku"_qs,
+                       u"falg3"_qs,
+                       u"tssuuryoupercents"_qs,
+                       u"tesuuryoukingakus"_qs}
         << u"kounyuubi"_qs
-        << QStringList{u"yokintsuuka=米ドル"_qs, u"tts=110"_qs, u"kaine=10.5"_qs,
-                       u"kabusuu=100"_qs, u"urine=12.25"_qs, u"ttb=108"_qs, u"flag1=1"_qs,
-                       u"falg3=1"_qs};
+        << QStringList{u"yokintsuuka=米ドル"_qs, u"tts=110"_qs, u"kaine=10.5"_qs, u"kabusuu=100"_qs,
+                       u"urine=12.25"_qs,        u"ttb=108"_qs, u"flag1=1"_qs,    u"falg3=1"_qs};
     QTest::newRow("fixed-term deposits, gannkinn, risoku and yonyuukikann")
-        << u"teikij"_qs
-        << QStringList{u"meisyo"_qs, u"yonyuubi"_qs, u"gannkinn"_qs, u"risoku"_qs,
-                       u"yonyuukikann"_qs, u"fukurikikan"_qs}
+        << u"teikij"_qs << QStringList{u"meisyo"_qs, u"yonyuubi"_qs,     u"gannkinn"_qs,
+                                       u"risoku"_qs, u"yonyuukikann"_qs, u"fukurikikan"_qs}
         << u"yonyuubi"_qs
         << QStringList{u"gannkinn=1000000"_qs, u"risoku=0.5"_qs, u"yonyuukikann=12"_qs,
                        u"fukurikikan=0"_qs};
     QTest::newRow("foreign-currency deposits, gankin, riritsu and yonyuukikan")
         << u"gaikayokin"_qs
-        << QStringList{u"meisyo"_qs, u"yonyuubi"_qs, u"yokintsuuka"_qs, u"gankin"_qs, u"tts"_qs,
+        << QStringList{u"meisyo"_qs,  u"yonyuubi"_qs,    u"yokintsuuka"_qs, u"gankin"_qs, u"tts"_qs,
                        u"riritsu"_qs, u"yonyuukikan"_qs, u"fukurikikan"_qs, u"ttb"_qs}
         << u"yonyuubi"_qs
-        << QStringList{u"yokintsuuka=米ドル"_qs, u"gankin=1000000"_qs, u"tts=125"_qs,
-                       u"riritsu=4"_qs, u"yonyuukikan=12"_qs, u"fukurikikan=0"_qs, u"ttb=123"_qs};
+        << QStringList{
+               u"yokintsuuka=米ドル"_qs, u"gankin=1000000"_qs, u"tts=125"_qs, u"riritsu=4"_qs,
+               u"yonyuukikan=12"_qs,     u"fukurikikan=0"_qs,  u"ttb=123"_qs};
 }
 
 void tst_RecordNavigator::newFileHoldsTheTablesWithTheExampleInRowOne()
@@ -394,10 +413,10 @@ void tst_RecordNavigator::endsKeepTheRecordAndAddNone_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("action");
 
-    QTest::newRow("next on the last record") << u"Last"_qs << u"Next"_qs << 49
-                                             << int(RecordNavigator::ActionNext);
-    QTest::newRow("previous on the first record") << u"First"_qs << u"Previous"_qs << 0
-                                                  << int(RecordNavigator::ActionPrevious);
+    QTest::newRow("next on the last record")
+        << u"Last"_qs << u"Next"_qs << 49 << int(RecordNavigator::ActionNext);
+    QTest::newRow("previous on the first record")
+        << u"First"_qs << u"Previous"_qs << 0 << int(RecordNavigator::ActionPrevious);
 }
 
 void tst_RecordNavigator::endsKeepTheRecordAndAddNone()
@@ -534,12 +553,12 @@ void tst_RecordNavigator::comboTextIsStoredAsTyped_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("a compounding period of 2, not in the list") << u"fukurikikan"_qs
-                                                                << u"fukurikikan"_qs << u"2"_qs;
-    QTest::newRow("a deposit period picked from the list") << u"yonyukikan"_qs
-                                                           << u"yonyuukikan"_qs << u"36"_qs;
-    QTest::newRow("a currency of the user's own") << u"Combo1"_qs << u"yokintsuuka"_qs
-                                                  << u"ポンド"_qs;
+    QTest::newRow("a compounding period of 2, not in the list")
+        << u"fukurikikan"_qs << u"fukurikikan"_qs << u"2"_qs;
+    QTest::newRow("a deposit period picked from the list")
+        << u"yonyukikan"_qs << u"yonyuukikan"_qs << u"36"_qs;
+    QTest::newRow("a currency of the user's own")
+        << u"Combo1"_qs << u"yokintsuuka"_qs << u"ポンド"_qs;
 }
 
 void tst_RecordNavigator::comboTextIsStoredAsTyped()
@@ -675,8 +694,9 @@ void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged_data()
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("says");
 
-    const QString table = u"CREATE TABLE gaikayokin (meisyo TEXT, yonyuubi DATE, yokintsuuka TEXT, "
-                          u"gankin TEXT, tts TEXT, riritsu TEXT, yonyuukikan TEXT, fukurikikan TEXT"_qs;
+    const QString table
+        = u"CREATE TABLE gaikayokin (meisyo TEXT, yonyuubi DATE, yokintsuuka TEXT, "
+          u"gankin TEXT, tts TEXT, riritsu TEXT, yonyuukikan TEXT, fukurikikan TEXT"_qs;
     QTest::newRow("a text file in the database's place")
         << QByteArray("meisyo,gankin\r\nA,100\r\n") << QStringList() << u"SQLite"_qs;
     QTest::newRow("an empty file") << QByteArray("\0", 0) << QStringList() << u"SQLite"_qs;
@@ -689,7 +709,8 @@ void tst_RecordNavigator::badFileGivesMessageAndStaysUnchanged_data()
         << QByteArray() << QStringList{u"CREATE TABLE teikij (meisyo TEXT)"_qs}
         << u"表 gaikayokin がありません"_qs;
     QTest::newRow("a table missing the column ttb")
-        << QByteArray() << QStringList{table + u")"_qs, u"INSERT INTO gaikayokin (meisyo) VALUES ('x')"_qs}
+        << QByteArray()
+        << QStringList{table + u")"_qs, u"INSERT INTO gaikayokin (meisyo) VALUES ('x')"_qs}
         << u"列 ttb がありません"_qs;
     QTest::newRow("a table with the column spelt as the box, yonyukikan")
         << QByteArray()

@@ -19,8 +19,8 @@ public:
 
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
 
-    QStringList messages;   // texts, in the order shown
-    QStringList titles;     // the title of each message
-    QStringList questions;  // texts of the questions asked
+    QStringList messages;  // texts, in the order shown
+    QStringList titles;    // the title of each message
+    QStringList questions; // texts of the questions asked
     QList<QMessageBox::StandardButton> answers;
 };
