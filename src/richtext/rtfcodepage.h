@@ -7,7 +7,8 @@
 
 // One Windows code page as RTF files use it: bytes written as \'hh (and plain letters that
 // follow a lead byte) decode through it, and the writer's fallback bytes for \uN come from it.
-// Tables are built on first use and shared for the rest of the run.
+// Tables are built on first use and shared for the rest of the run; like the rest of the
+// program they are used from the user-interface thread only.
 class RtfCodePage
 {
 public:
