@@ -986,6 +986,9 @@ void Parser::emitUnit(char16_t unit)
     }
     if (unit < 0x20 && unit != u'\t')
         return;
+    // U+FFFC stands for an embedded object in a QTextDocument; as text it is no object.
+    if (unit == u'\uFFFC')
+        unit = u'\uFFFD';
     // A bullet drawn from a symbol font's private characters shows as a bullet in any font.
     if (unit >= 0xF000 && unit <= 0xF0FF && state().listText)
         unit = u'\u2022';

@@ -135,6 +135,8 @@ void tst_RtfReader::text_data()
         << QByteArray("{\\rtf1 \\u-3913?\\u-1?}") << u"\uF0B7\uFFFF"_qs;
     QTest::newRow("surrogate pairs give one character")
         << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << u"\U0001F600"_qs;
+    QTest::newRow("the object replacement character as text is no object")
+        << QByteArray("{\\rtf1 a\\u-4?b}") << u"a\uFFFDb"_qs;
     QTest::newRow("a lone surrogate becomes the replacement character")
         << QByteArray("{\\rtf1 \\u-10179?x}") << u"\uFFFDx"_qs;
     QTest::newRow("uc is scoped to its group")
