@@ -56,12 +56,14 @@ void noteBase()
     baseKilobytes = statusKilobytes("VmRSS:");
 }
 
-struct Run {
+struct Run
+{
     QString text;
     QTextCharFormat format;
 };
 
-struct Paragraph {
+struct Paragraph
+{
     Qt::Alignment alignment;
     std::vector<Run> runs;
 };
@@ -69,15 +71,26 @@ struct Paragraph {
 // The content: paragraphs of Japanese words with a format change every few words.
 std::vector<Paragraph> content(int paragraphs)
 {
-    static const char16_t *const words[] = {
-        u"株式", u"売買", u"手数料", u"消費税", u"譲渡益", u"の", u"を", u"は", u"が", u"で",
-        u"計算します", u"外貨預金", u"為替", u"レート", u"利息", u"源泉分離課税", u"ｺﾋﾟｰ",
-        u"2024年", u"1,000円", u"TTS", u"損益", u"シミュレーション", u"。", u"、", u"表示",
-        u"構造", u"予定", u"ソフト", u"能力", u"Kanelogica", u"（注）", u"※"};
-    static const char16_t *const fonts[] = {u"ＭＳ 明朝", u"ＭＳ ゴシック", u"Times New Roman",
-                                            u"Arial"};
-    static const QColor colours[] = {QColor(), QColor(Qt::red), QColor(0, 0, 160),
-                                     QColor(0, 128, 0)};
+    static const char16_t *const words[] = {u"株式",       u"売買",
+                                            u"手数料",     u"消費税",
+                                            u"譲渡益",     u"の",
+                                            u"を",         u"は",
+                                            u"が",         u"で",
+                                            u"計算します", u"外貨預金",
+                                            u"為替",       u"レート",
+                                            u"利息",       u"源泉分離課税",
+                                            u"ｺﾋﾟｰ",       u"2024年",
+                                            u"1,000円",    u"TTS",
+                                            u"損益",       u"シミュレーション",
+                                            u"。",         u"、",
+                                            u"表示",       u"構造",
+                                            u"予定",       u"ソフト",
+                                            u"能力",       u"Kanelogica",
+                                            u"（注）",     u"※"};
+    static const char16_t *const fonts[]
+        = {u"ＭＳ 明朝", u"ＭＳ ゴシック", u"Times New Roman", u"Arial"};
+    static const QColor colours[]
+        = {QColor(), QColor(Qt::red), QColor(0, 0, 160), QColor(0, 128, 0)};
     std::mt19937 random(20240601);
     std::vector<Paragraph> result(static_cast<size_t>(paragraphs));
     for (int p = 0; p < paragraphs; ++p) {

@@ -75,7 +75,8 @@ enum class Word {
     Character, // a word that stands for one character (\emdash, \bullet, ...)
 };
 
-struct WordInfo {
+struct WordInfo
+{
     Word word;
     char16_t character = 0;
 };
@@ -172,26 +173,130 @@ const std::unordered_map<std::string_view, WordInfo> &words()
             {"zwbo", {Word::Character, u'\u200B'}},
         };
         // Destinations whose content is not text of the document.
-        for (std::string_view name :
-             {"info", "stylesheet", "listtable", "listoverridetable", "pict", "object",
-              "objdata", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-              "footerr", "footerf", "fldinst", "themedata", "colorschememapping", "datastore",
-              "latentstyles", "xmlnstbl", "rsidtbl", "generator", "revtbl", "filetbl",
-              "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atrfstart",
-              "atrfend", "bkmkstart", "bkmkend", "nonshppict", "shp", "shpinst", "shprslt",
-              "pgdsctbl", "falt", "panose", "fname", "mmathPr", "docvar", "userprops",
-              "template", "listpicture", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "xe", "tc",
-              "txe", "rxe", "pn", "pnseclvl", "fchars", "lchars", "wgrffmtfilter", "xmlopen",
-              "protusertbl", "pgptbl", "author", "operator", "title", "subject", "keywords",
-              "comment", "doccomm", "company", "hlinkbase", "category", "manager", "passwordhash",
-              "blipuid", "leveltext", "levelnumbers", "listname", "ftncn", "aftncn", "oldcprops",
-              "oldpprops", "oldsprops", "oldtprops", "mhtmltag", "htmltag", "background",
-              "formfield", "datafield", "ffdeftext", "ffname", "ffformat", "ffhelptext",
-              "ffstattext", "ffentrymcr", "ffexitmcr", "ffl", "nesttableprops",
-              "nonesttables", "sp", "sn", "sv", "dptxbxtext", "do", "macpict", "wmetafile",
-              "dibitmap", "wbitmap", "pntxta", "pntxtb", "expandedcolortbl", "listoverride",
-              "tcn", "defchp", "defpap", "mailmerge", "ebcstart", "ebcend", "xform",
-              "private", "svb", "staticval"}) {
+        for (std::string_view name : {"info",
+                                      "stylesheet",
+                                      "listtable",
+                                      "listoverridetable",
+                                      "pict",
+                                      "object",
+                                      "objdata",
+                                      "header",
+                                      "headerl",
+                                      "headerr",
+                                      "headerf",
+                                      "footer",
+                                      "footerl",
+                                      "footerr",
+                                      "footerf",
+                                      "fldinst",
+                                      "themedata",
+                                      "colorschememapping",
+                                      "datastore",
+                                      "latentstyles",
+                                      "xmlnstbl",
+                                      "rsidtbl",
+                                      "generator",
+                                      "revtbl",
+                                      "filetbl",
+                                      "footnote",
+                                      "annotation",
+                                      "atnid",
+                                      "atnauthor",
+                                      "atndate",
+                                      "atnref",
+                                      "atrfstart",
+                                      "atrfend",
+                                      "bkmkstart",
+                                      "bkmkend",
+                                      "nonshppict",
+                                      "shp",
+                                      "shpinst",
+                                      "shprslt",
+                                      "pgdsctbl",
+                                      "falt",
+                                      "panose",
+                                      "fname",
+                                      "mmathPr",
+                                      "docvar",
+                                      "userprops",
+                                      "template",
+                                      "listpicture",
+                                      "ftnsep",
+                                      "ftnsepc",
+                                      "aftnsep",
+                                      "aftnsepc",
+                                      "xe",
+                                      "tc",
+                                      "txe",
+                                      "rxe",
+                                      "pn",
+                                      "pnseclvl",
+                                      "fchars",
+                                      "lchars",
+                                      "wgrffmtfilter",
+                                      "xmlopen",
+                                      "protusertbl",
+                                      "pgptbl",
+                                      "author",
+                                      "operator",
+                                      "title",
+                                      "subject",
+                                      "keywords",
+                                      "comment",
+                                      "doccomm",
+                                      "company",
+                                      "hlinkbase",
+                                      "category",
+                                      "manager",
+                                      "passwordhash",
+                                      "blipuid",
+                                      "leveltext",
+                                      "levelnumbers",
+                                      "listname",
+                                      "ftncn",
+                                      "aftncn",
+                                      "oldcprops",
+                                      "oldpprops",
+                                      "oldsprops",
+                                      "oldtprops",
+                                      "mhtmltag",
+                                      "htmltag",
+                                      "background",
+                                      "formfield",
+                                      "datafield",
+                                      "ffdeftext",
+                                      "ffname",
+                                      "ffformat",
+                                      "ffhelptext",
+                                      "ffstattext",
+                                      "ffentrymcr",
+                                      "ffexitmcr",
+                                      "ffl",
+                                      "nesttableprops",
+                                      "nonesttables",
+                                      "sp",
+                                      "sn",
+                                      "sv",
+                                      "dptxbxtext",
+                                      "do",
+                                      "macpict",
+                                      "wmetafile",
+                                      "dibitmap",
+                                      "wbitmap",
+                                      "pntxta",
+                                      "pntxtb",
+                                      "expandedcolortbl",
+                                      "listoverride",
+                                      "tcn",
+                                      "defchp",
+                                      "defpap",
+                                      "mailmerge",
+                                      "ebcstart",
+                                      "ebcend",
+                                      "xform",
+                                      "private",
+                                      "svb",
+                                      "staticval"}) {
             t.emplace(name, WordInfo{Word::SkipDestination});
         }
         return t;
@@ -205,7 +310,8 @@ enum class Destination : quint8 { Text, Skip, FontTable, ColorTable };
 enum class CharMode : quint8 { None, Loch, Hich, Dbch, RightToLeft };
 
 // The character properties that become the text's format.
-struct CharProps {
+struct CharProps
+{
     int font = -1; // font number; -1 is the document's default font
     int halfPoints = 24;
     int colour = 0;
@@ -224,7 +330,8 @@ size_t qHash(const CharProps &p, size_t seed = 0)
 }
 
 // What one group holds; a new group starts as a copy of the enclosing one.
-struct GroupState {
+struct GroupState
+{
     CharProps chr;
     // Formats of double-byte text written after \dbch; -1: the same as chr.
     int dbchFont = -1;
@@ -242,7 +349,8 @@ struct GroupState {
     bool listText = false; // the number or bullet of a list item
 };
 
-struct FontInfo {
+struct FontInfo
+{
     QString name;
     int codePage = 0; // 0: the document's code page
 };
@@ -257,8 +365,7 @@ public:
         : m_data(data)
         , m_cursor(cursor)
         , m_wholeDocument(wholeDocument)
-    {
-    }
+    {}
 
     void run();
 
@@ -310,8 +417,8 @@ private:
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colourSet = false;
 
-    int m_skip = 0;                           // fallback characters still to pass over after \uN
-    int m_lead = -1;                          // a lead byte waiting for its trail byte
+    int m_skip = 0;  // fallback characters still to pass over after \uN
+    int m_lead = -1; // a lead byte waiting for its trail byte
     const RtfCodePage *m_leadPage = nullptr;
     bool m_leadRaw = false; // the lead byte stood in the file as it is, not as \'hh
     bool m_rawByte = false; // the byte being read stands in the file as it is
@@ -421,7 +528,8 @@ void Parser::run()
             bool negative = false;
             bool hasParam = false;
             qint64 value = 0;
-            if (m_pos < size && data[m_pos] == '-' && m_pos + 1 < size && isDigit(data[m_pos + 1])) {
+            if (m_pos < size && data[m_pos] == '-' && m_pos + 1 < size
+                && isDigit(data[m_pos + 1])) {
                 negative = true;
                 ++m_pos;
             }
@@ -1091,7 +1199,8 @@ void Parser::commitFont()
     if (m_entryFont < 0)
         return;
     FontInfo info;
-    if (m_entryCodePage > 0 && RtfCodePage::forCodePage(m_entryCodePage).number() == m_entryCodePage)
+    if (m_entryCodePage > 0
+        && RtfCodePage::forCodePage(m_entryCodePage).number() == m_entryCodePage)
         info.codePage = m_entryCodePage;
     else if (m_entryCharset == 0)
         // "ANSI": Western, unless the document itself names a single-byte page.
@@ -1101,7 +1210,8 @@ void Parser::commitFont()
     else if (m_entryCharset > 0)
         info.codePage = RtfCodePage::codePageForCharset(m_entryCharset);
 
-    const RtfCodePage &page = RtfCodePage::forCodePage(info.codePage ? info.codePage : m_docCodePage);
+    const RtfCodePage &page
+        = RtfCodePage::forCodePage(info.codePage ? info.codePage : m_docCodePage);
     QString name = m_entryName;
     for (qsizetype i = 0; i < m_entryBytes.size(); ++i) {
         const uchar b = uchar(m_entryBytes[i]);
@@ -1165,8 +1275,9 @@ bool RtfReader::parse(const QByteArray &data, QTextCursor &cursor, bool wholeDoc
     m_errorString.clear();
     // Leading white space is tolerated; after it the data must open a group with \rtf.
     qsizetype start = 0;
-    while (start < data.size() && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
-                                   || data[start] == '\n'))
+    while (start < data.size()
+           && (data[start] == ' ' || data[start] == '\t' || data[start] == '\r'
+               || data[start] == '\n'))
         ++start;
     if (!data.mid(start, 5).startsWith("{\\rtf")) {
         m_errorString = QStringLiteral("The data is not in the Rich Text Format");

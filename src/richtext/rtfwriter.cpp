@@ -23,9 +23,9 @@ bool isJapaneseFontName(const QString &name)
     for (QChar c : name)
         if (c.unicode() >= 0x80)
             return true;
-    static const char *const parts[] = {"mincho", "gothic", "meiryo", "cjk jp", "cjk",
-                                        "ipa",    "takao",  "hiragino", "osaka", "yu ",
-                                        "ume",    "vl ",    "sazanami", "kochi", "ms ui"};
+    static const char *const parts[]
+        = {"mincho", "gothic", "meiryo", "cjk jp", "cjk",      "ipa",   "takao", "hiragino",
+           "osaka",  "yu ",    "ume",    "vl ",    "sazanami", "kochi", "ms ui"};
     const QString lower = name.toLower();
     for (const char *part : parts)
         if (lower.contains(QLatin1StringView(part)))
@@ -37,14 +37,16 @@ bool hasJapaneseText(QStringView text)
 {
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF))
+        if ((u >= 0x3000 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF)
+            || (u >= 0xFF00 && u <= 0xFFEF))
             return true;
     }
     return false;
 }
 
 // The state the RTF reader is in at the point written so far.
-struct WrittenState {
+struct WrittenState
+{
     int font = 0;
     int halfPoints = 24;
     int colour = 0;
@@ -66,8 +68,7 @@ public:
         , m_from(from)
         , m_to(to)
         , m_page(RtfCodePage::forCodePage(JapaneseCodePage))
-    {
-    }
+    {}
 
     bool run();
     QString error() const { return m_error; }
@@ -197,8 +198,8 @@ void Writer::writeHeader()
         for (QChar c : name) {
             char bytes[2];
             const int n = m_page.encode(c.unicode(), bytes);
-            if (c.unicode() == ';' || c.unicode() == '\\' || c.unicode() == '{' || c.unicode() == '}'
-                || c.unicode() < 0x20) {
+            if (c.unicode() == ';' || c.unicode() == '\\' || c.unicode() == '{'
+                || c.unicode() == '}' || c.unicode() < 0x20) {
                 continue;
             }
             if (c.unicode() < 0x80) {
@@ -322,8 +323,8 @@ void Writer::writeText(QStringView text)
         case u'\u2011':
             word("\\_");
             continue;
-        case u'\uFFFC':     // an embedded object has no text
-        case u'\uFDD0':     // frame markers
+        case u'\uFFFC': // an embedded object has no text
+        case u'\uFDD0': // frame markers
         case u'\uFDD1':
             continue;
         default:
@@ -388,8 +389,8 @@ bool Writer::run()
                              : (alignment & Qt::AlignHCenter) ? 2
                              : (alignment & Qt::AlignJustify) ? 3
                                                               : 0;
-            static const char *const words[] = {"\\pard\\ql ", "\\pard\\qr ", "\\pard\\qc ",
-                                                "\\pard\\qj "};
+            static const char *const words[]
+                = {"\\pard\\ql ", "\\pard\\qr ", "\\pard\\qc ", "\\pard\\qj "};
             word(words[code]);
             flush(false);
             return;

@@ -28,8 +28,8 @@ TextAttributes TextAttributes::of(const QTextCharFormat &format, const QFont &de
 
     a.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                          : defaultFont.weight() >= QFont::DemiBold;
-    a.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic()
-                                                           : defaultFont.italic();
+    a.italic
+        = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : defaultFont.italic();
     if (format.hasProperty(QTextFormat::TextUnderlineStyle))
         a.underline = format.underlineStyle() != QTextCharFormat::NoUnderline;
     else if (format.hasProperty(QTextFormat::FontUnderline))

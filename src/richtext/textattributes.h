@@ -9,7 +9,8 @@ class QTextCharFormat;
 // The character attributes the box shows and RTF stores, as they take effect: what a format
 // leaves unset comes from the document's default font. An invalid colour is the automatic
 // (default) text colour.
-struct TextAttributes {
+struct TextAttributes
+{
     QString family;
     double pointSize = 12;
     bool bold = false;

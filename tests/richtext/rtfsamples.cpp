@@ -24,7 +24,8 @@
 
 namespace {
 
-struct Run {
+struct Run
+{
     QString text;
     QString family;
     double points;
@@ -93,8 +94,14 @@ void breaks(QTextDocument &d)
     paragraph(c, Qt::AlignLeft,
               {{u"株式\t1,000円\t手数料込み"_qs, mincho, 10.5, false, false, false, false, {}}});
     paragraph(c, Qt::AlignLeft,
-              {{u"一行目\u2028二行目（改行）\u2028三行目"_qs, mincho, 10.5, false, false, false,
-                false, {}}});
+              {{u"一行目\u2028二行目（改行）\u2028三行目"_qs,
+                mincho,
+                10.5,
+                false,
+                false,
+                false,
+                false,
+                {}}});
     paragraph(c, Qt::AlignLeft, {});
     paragraph(c, Qt::AlignLeft,
               {{u"空の段落の後"_qs, mincho, 10.5, false, false, false, false, {}}});
@@ -106,16 +113,23 @@ void characters(QTextDocument &d)
     paragraph(c, Qt::AlignLeft,
               {{u"ｶﾀｶﾅ ｺﾋﾟｰ ﾃﾞｰﾀ"_qs, mincho, 10.5, false, false, false, false, {}}});
     paragraph(c, Qt::AlignLeft,
-              {{u"表ソ構能十申暴予 捜 迎 {braces} \\backslash\\"_qs, mincho, 10.5, false, false,
-                false, false, {}}});
-    paragraph(c, Qt::AlignLeft,
-              {{u"￥１，０００ ¥1,000 ～ ① ㈱ 髙 﨑"_qs, mincho, 10.5, false, false, false, false, {}}});
+              {{u"表ソ構能十申暴予 捜 迎 {braces} \\backslash\\"_qs,
+                mincho,
+                10.5,
+                false,
+                false,
+                false,
+                false,
+                {}}});
+    paragraph(
+        c, Qt::AlignLeft,
+        {{u"￥１，０００ ¥1,000 ～ ① ㈱ 髙 﨑"_qs, mincho, 10.5, false, false, false, false, {}}});
     paragraph(c, Qt::AlignLeft,
               {{u"€ café Ω 한국어 中文简体 😀 𠮷"_qs, times, 12, false, false, false, false, {}}});
 }
 
-const QList<std::pair<const char *, std::function<void(QTextDocument &)>>> samples = {
-    {"formats", formats}, {"breaks", breaks}, {"characters", characters}};
+const QList<std::pair<const char *, std::function<void(QTextDocument &)>>> samples
+    = {{"formats", formats}, {"breaks", breaks}, {"characters", characters}};
 
 QString textOf(const QTextDocument &document)
 {
@@ -172,7 +186,10 @@ int compare(const QString &a, const QString &b)
          x = x.next(), y = y.next()) {
         const auto code = [](const QTextBlock &block) {
             const Qt::Alignment al = block.blockFormat().alignment();
-            return (al & Qt::AlignRight) ? 1 : (al & Qt::AlignHCenter) ? 2 : (al & Qt::AlignJustify) ? 3 : 0;
+            return (al & Qt::AlignRight)     ? 1
+                   : (al & Qt::AlignHCenter) ? 2
+                   : (al & Qt::AlignJustify) ? 3
+                                             : 0;
         };
         if (x.length() > 1 && code(x) != code(y)) {
             std::printf("alignment of \"%s\": %d, %d\n", qPrintable(x.text()), code(x), code(y));
@@ -194,7 +211,8 @@ int compare(const QString &a, const QString &b)
         if (!y.colour.isValid())
             y.colour = Qt::black;
         if (!(x == y)) {
-            const QString line = u"at %1 (%2): %3 | %4"_qs.arg(i).arg(first.characterAt(i - 1))
+            const QString line = u"at %1 (%2): %3 | %4"_qs.arg(i)
+                                     .arg(first.characterAt(i - 1))
                                      .arg(describe(x), describe(y));
             if (describe(x) + describe(y) != last)
                 std::printf("%s\n", qPrintable(line));
@@ -242,6 +260,7 @@ int main(int argc, char **argv)
     }
     if (args.size() == 4 && args.at(1) == u"compare"_qs)
         return compare(args.at(2), args.at(3));
-    std::fprintf(stderr, "usage: rtfsamples write FOLDER | text FILE.rtf FILE.txt | compare A.rtf B.rtf\n");
+    std::fprintf(stderr,
+                 "usage: rtfsamples write FOLDER | text FILE.rtf FILE.txt | compare A.rtf B.rtf\n");
     return 2;
 }

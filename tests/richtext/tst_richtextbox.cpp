@@ -232,7 +232,9 @@ void tst_RichTextBox::alignmentCodes()
     box.setSelAlignment(code);
     QCOMPARE(box.selAlignment(), std::optional<int>(code));
     for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next())
-        QCOMPARE(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute), qt);
+        QCOMPARE(
+            int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute),
+            qt);
 
     // An unknown code changes nothing.
     box.setSelAlignment(7);

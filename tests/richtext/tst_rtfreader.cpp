@@ -85,17 +85,16 @@ void tst_RtfReader::text_data()
     QTest::newRow("an empty paragraph before the last mark is kept")
         << QByteArray("{\\rtf1 one\\par\\par}") << u"one\n"_qs;
     QTest::newRow("line break, tab, page and section")
-        << QByteArray("{\\rtf1 a\\line b\\tab c\\page d\\sect e}")
-        << u"a\u2028b\tc\nd\ne"_qs;
+        << QByteArray("{\\rtf1 a\\line b\\tab c\\page d\\sect e}") << u"a\u2028b\tc\nd\ne"_qs;
     QTest::newRow("backslash before a line end is a paragraph")
         << QByteArray("{\\rtf1 a\\\nb}") << u"a\nb"_qs;
     QTest::newRow("escaped braces and backslash")
         << QByteArray("{\\rtf1 \\{x\\}\\\\}") << u"{x}\\"_qs;
     QTest::newRow("no-break space, optional and no-break hyphen")
         << QByteArray("{\\rtf1 a\\~b\\-c\\_d}") << u"a\u00A0b\u00ADc\u2011d"_qs;
-    QTest::newRow("typographic words")
-        << QByteArray("{\\rtf1 \\lquote a\\rquote  \\ldblquote b\\rdblquote \\emdash\\endash\\bullet}")
-        << u"\u2018a\u2019 \u201Cb\u201D\u2014\u2013\u2022"_qs;
+    QTest::newRow("typographic words") << QByteArray(
+        "{\\rtf1 \\lquote a\\rquote  \\ldblquote b\\rdblquote \\emdash\\endash\\bullet}")
+                                       << u"\u2018a\u2019 \u201Cb\u201D\u2014\u2013\u2022"_qs;
     QTest::newRow("Windows-1252 bytes")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}") << u"café €"_qs;
     QTest::newRow("code page 1251 through the font charset")
@@ -116,15 +115,14 @@ void tst_RtfReader::text_data()
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 {\\'82}{\\'a0}x}") << u"あx"_qs;
     QTest::newRow("half-width katakana is a single byte")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'b1\\'b2}") << u"ｱｲ"_qs;
-    QTest::newRow("cpg wins over fcharset")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128\\cpg1252 A;}}\\f0 \\'e9}")
-        << u"é"_qs;
+    QTest::newRow("cpg wins over fcharset") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128\\cpg1252 A;}}\\f0 \\'e9}")
+                                            << u"é"_qs;
     QTest::newRow("fcharset wins over ansicpg")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 A;}}\\f0 \\'82\\'a0}")
         << u"あ"_qs;
     QTest::newRow("ansicpg applies to a font without a charset")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 A;}}\\f0 \\'82\\'a0}")
-        << u"あ"_qs;
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0 A;}}\\f0 \\'82\\'a0}") << u"あ"_qs;
     QTest::newRow("unicode with the default single fallback character")
         << QByteArray("{\\rtf1 \\u12354?x}") << u"あx"_qs;
     QTest::newRow("unicode with uc2 skips two fallback bytes")
@@ -150,14 +148,14 @@ void tst_RtfReader::text_data()
         << QByteArray("{\\rtf1{\\*\\generator Writer;}{\\*\\unknownthing junk}a}") << u"a"_qs;
     QTest::newRow("unknown words outside an ignorable group are passed over")
         << QByteArray("{\\rtf1\\foo12 a\\bar b}") << u"ab"_qs;
-    QTest::newRow("info, stylesheet, lists, pictures and headers are skipped")
-        << QByteArray("{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\listtable{\\list x}}"
-                      "{\\pict\\pngblip 89504e47}{\\header H}{\\footer F}{\\object{\\objdata 00}}a}")
-        << u"a"_qs;
+    QTest::newRow("info, stylesheet, lists, pictures and headers are skipped") << QByteArray(
+        "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\*\\listtable{\\list x}}"
+        "{\\pict\\pngblip 89504e47}{\\header H}{\\footer F}{\\object{\\objdata 00}}a}")
+                                                                               << u"a"_qs;
     QTest::newRow("a field shows its result, not its instruction")
-        << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}") << u"link"_qs;
-    QTest::newRow("binary data is passed over")
-        << QByteArray("{\\rtf1 a\\bin3 {}\\c}") << u"ac"_qs;
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}")
+        << u"link"_qs;
+    QTest::newRow("binary data is passed over") << QByteArray("{\\rtf1 a\\bin3 {}\\c}") << u"ac"_qs;
     QTest::newRow("font and colour tables are not text")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}a}")
         << u"a"_qs;
@@ -200,28 +198,26 @@ void tst_RtfReader::characterFormats_data()
     QTest::addColumn<bool>("strike");
     QTest::addColumn<QString>("colour"); // empty: automatic
 
-    const QByteArray header = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
-                              "{\\f1\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
-                              "{\\f2\\fswiss{\\*\\panose 0}Arial{\\*\\falt Helvetica};}}"
-                              "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
+    const QByteArray header
+        = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+          "{\\f1\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
+          "{\\f2\\fswiss{\\*\\panose 0}Arial{\\*\\falt Helvetica};}}"
+          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}";
     const QString times = u"Times New Roman"_qs;
     QTest::newRow("defaults: the default font at 12 points")
         << header + "a}" << 0 << times << 12.0 << false << false << false << false << QString();
     QTest::newRow("bold") << header + "\\b a}" << 0 << times << 12.0 << true << false << false
                           << false << QString();
-    QTest::newRow("bold switched off with b0")
-        << header + "\\b a\\b0 b}" << 1 << times << 12.0 << false << false << false << false
-        << QString();
+    QTest::newRow("bold switched off with b0") << header + "\\b a\\b0 b}" << 1 << times << 12.0
+                                               << false << false << false << false << QString();
     QTest::newRow("italic") << header + "\\i a}" << 0 << times << 12.0 << false << true << false
                             << false << QString();
-    QTest::newRow("underline") << header + "\\ul a}" << 0 << times << 12.0 << false << false
-                               << true << false << QString();
-    QTest::newRow("double underline is underline")
-        << header + "\\uldb a}" << 0 << times << 12.0 << false << false << true << false
-        << QString();
-    QTest::newRow("ulnone ends underline")
-        << header + "\\ul a\\ulnone b}" << 1 << times << 12.0 << false << false << false << false
-        << QString();
+    QTest::newRow("underline") << header + "\\ul a}" << 0 << times << 12.0 << false << false << true
+                               << false << QString();
+    QTest::newRow("double underline is underline") << header + "\\uldb a}" << 0 << times << 12.0
+                                                   << false << false << true << false << QString();
+    QTest::newRow("ulnone ends underline") << header + "\\ul a\\ulnone b}" << 1 << times << 12.0
+                                           << false << false << false << false << QString();
     QTest::newRow("strike-out") << header + "\\strike a}" << 0 << times << 12.0 << false << false
                                 << false << true << QString();
     QTest::newRow("half points: fs21 is 10.5 points")
@@ -236,9 +232,8 @@ void tst_RtfReader::characterFormats_data()
     QTest::newRow("colour from the colour table")
         << header + "\\cf2 a}" << 0 << times << 12.0 << false << false << false << false
         << u"#0080ff"_qs;
-    QTest::newRow("colour 0 is automatic")
-        << header + "\\cf1\\cf0 a}" << 0 << times << 12.0 << false << false << false << false
-        << QString();
+    QTest::newRow("colour 0 is automatic") << header + "\\cf1\\cf0 a}" << 0 << times << 12.0
+                                           << false << false << false << false << QString();
     QTest::newRow("a colour beyond the table is automatic")
         << header + "\\cf9 a}" << 0 << times << 12.0 << false << false << false << false
         << QString();
@@ -264,8 +259,8 @@ void tst_RtfReader::characterFormats_data()
         << header + "\\fs20\\dbch\\af1\\afs32\\ab\\dbch \\u12354?}" << 0 << u"ＭＳ 明朝"_qs << 16.0
         << true << false << false << false << QString();
     QTest::newRow("associated formats of double-byte text do not reach single-byte text")
-        << header + "\\fs20\\dbch\\af1\\afs32\\ab\\loch\\f2 a}" << 0 << u"Arial"_qs << 10.0
-        << false << false << false << false << QString();
+        << header + "\\fs20\\dbch\\af1\\afs32\\ab\\loch\\f2 a}" << 0 << u"Arial"_qs << 10.0 << false
+        << false << false << false << QString();
     QTest::newRow("associated formats of right-to-left text are not shown")
         << header + "\\dbch\\rtlch\\af2\\afs40\\ab\\ai\\ltrch\\fs20 \\u12354?}" << 0 << times
         << 10.0 << false << false << false << false << QString();
@@ -315,7 +310,10 @@ void tst_RtfReader::alignment()
     QList<int> actual;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const Qt::Alignment a = block.blockFormat().alignment();
-        actual.append((a & Qt::AlignRight) ? 1 : (a & Qt::AlignHCenter) ? 2 : (a & Qt::AlignJustify) ? 3 : 0);
+        actual.append((a & Qt::AlignRight)     ? 1
+                      : (a & Qt::AlignHCenter) ? 2
+                      : (a & Qt::AlignJustify) ? 3
+                                               : 0);
     }
     QCOMPARE(actual, codes);
 }
@@ -358,12 +356,10 @@ void tst_RtfReader::malformedInput_data()
     QTest::newRow("a control word of thousands of letters")
         << QByteArray("{\\rtf1 ") + QByteArray(100000, 'x').prepend('\\') + QByteArray(" a}")
         << true << u"a"_qs;
-    QTest::newRow("NUL bytes are not text")
-        << QByteArray("{\\rtf1 a\0b}", 11) << true << u"ab"_qs;
-    QTest::newRow("thousands of nested groups")
-        << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "\\b a" + QByteArray(100000, '}')
-               + "b}"
-        << true << u"ab"_qs;
+    QTest::newRow("NUL bytes are not text") << QByteArray("{\\rtf1 a\0b}", 11) << true << u"ab"_qs;
+    QTest::newRow("thousands of nested groups") << QByteArray("{\\rtf1 ") + QByteArray(100000, '{')
+                                                       + "\\b a" + QByteArray(100000, '}') + "b}"
+                                                << true << u"ab"_qs;
     QTest::newRow("thousands of unclosed groups")
         << QByteArray("{\\rtf1 ") + QByteArray(100000, '{') + "a" << true << u"a"_qs;
     QTest::newRow("a font table that never ends")
@@ -374,8 +370,8 @@ void tst_RtfReader::malformedInput_data()
         << QByteArray("{\\rtf1{*\\cs10 x}a}") << true << u"*xa"_qs;
     QTest::newRow("an empty file is not RTF") << QByteArray() << false << QString();
     QTest::newRow("plain text is not RTF") << QByteArray("Hello") << false << QString();
-    QTest::newRow("HTML is not RTF") << QByteArray("<html><body>x</body></html>") << false
-                                     << QString();
+    QTest::newRow("HTML is not RTF")
+        << QByteArray("<html><body>x</body></html>") << false << QString();
     QTest::newRow("a brace without rtf is not RTF") << QByteArray("{\\b x}") << false << QString();
     QTest::newRow("just the header") << QByteArray("{\\rtf") << true << QString();
 }
@@ -540,24 +536,24 @@ void tst_RtfReader::libreOfficeFixture_data()
     QTest::newRow("a centred heading in bold blue 16 point Gothic")
         << u"投資メモ"_qs << u"ＭＳ ゴシック"_qs << 16.0 << true << false << false << false
         << u"#0000a0"_qs << 2;
-    QTest::newRow("body text in 10.5 points") << u"株価は"_qs << QString() << 10.5 << false << false
-                                              << false << false << QString() << 0;
+    QTest::newRow("body text in 10.5 points")
+        << u"株価は"_qs << QString() << 10.5 << false << false << false << false << QString() << 0;
     QTest::newRow("a bold word") << u"太字"_qs << QString() << 10.5 << true << false << false
                                  << false << QString() << 0;
-    QTest::newRow("an italic word") << u"斜体"_qs << QString() << 10.5 << false << true << false
-                                    << false << QString() << 0;
-    QTest::newRow("an underlined word") << u"下線"_qs << QString() << 10.5 << false << false
-                                        << true << false << QString() << 0;
-    QTest::newRow("a struck-out word") << u"取消線"_qs << QString() << 10.5 << false << false
-                                       << false << true << QString() << 0;
+    QTest::newRow("an italic word")
+        << u"斜体"_qs << QString() << 10.5 << false << true << false << false << QString() << 0;
+    QTest::newRow("an underlined word")
+        << u"下線"_qs << QString() << 10.5 << false << false << true << false << QString() << 0;
+    QTest::newRow("a struck-out word")
+        << u"取消線"_qs << QString() << 10.5 << false << false << false << true << QString() << 0;
     QTest::newRow("a red word") << u"赤字"_qs << QString() << 10.5 << false << false << false
                                 << false << u"#ff0000"_qs << 0;
     QTest::newRow("a right-aligned date in 9 points")
         << u"2024年6月1日"_qs << QString() << 9.0 << false << false << false << false << QString()
         << 1;
     QTest::newRow("Latin text in Arial in a justified paragraph")
-        << u"Latin text"_qs << u"Arial"_qs << 12.0 << false << false << false << false
-        << QString() << 3;
+        << u"Latin text"_qs << u"Arial"_qs << 12.0 << false << false << false << false << QString()
+        << 3;
 }
 
 void tst_RtfReader::libreOfficeFixture()
@@ -587,7 +583,11 @@ void tst_RtfReader::libreOfficeFixture()
         QTEST(a.colour.isValid() && a.colour != Qt::black ? a.colour.name() : QString(), "colour");
     }
     const Qt::Alignment alignment = document.findBlock(at).blockFormat().alignment();
-    QTEST((alignment & Qt::AlignRight) ? 1 : (alignment & Qt::AlignHCenter) ? 2 : (alignment & Qt::AlignJustify) ? 3 : 0, "align");
+    QTEST((alignment & Qt::AlignRight)     ? 1
+          : (alignment & Qt::AlignHCenter) ? 2
+          : (alignment & Qt::AlignJustify) ? 3
+                                           : 0,
+          "align");
 }
 
 void tst_RtfReader::libreOfficeStructure()
@@ -598,9 +598,10 @@ void tst_RtfReader::libreOfficeStructure()
     QVERIFY(in.open(QIODevice::ReadOnly));
     QTextDocument document;
     QVERIFY(RtfReader().read(&in, &document));
-    QCOMPARE(textOf(document),
-             u"手数料の表\n約定代金\t手数料\t\n10万円まで\t150円\t\n \u2022\t国内株\n \u2022\t外国株\n"
-             "詳しくは証券会社のサイトを参照。\n改ページ後の段落"_qs);
+    QCOMPARE(
+        textOf(document),
+        u"手数料の表\n約定代金\t手数料\t\n10万円まで\t150円\t\n \u2022\t国内株\n \u2022\t外国株\n"
+        "詳しくは証券会社のサイトを参照。\n改ページ後の段落"_qs);
     const int at = int(textOf(document).indexOf(u"手数料\t"_qs));
     QVERIFY(attributesAt(document, at).bold);
     QVERIFY(!attributesAt(document, at - 2).bold);
@@ -609,7 +610,8 @@ void tst_RtfReader::libreOfficeStructure()
 void tst_RtfReader::fuzzCorpusReplays()
 {
     const QDir dir(QStringLiteral(KANELOGICA_RTF_FUZZ_CORPUS));
-    const QStringList files = dir.entryList(QDir::Files).filter(QRegularExpression(u"^(?!README)"_qs));
+    const QStringList files
+        = dir.entryList(QDir::Files).filter(QRegularExpression(u"^(?!README)"_qs));
     if (files.isEmpty())
         QSKIP("no fuzz corpus");
     for (const QString &name : files) {

@@ -57,7 +57,8 @@ void compareDocuments(const QTextDocument &actual, const QTextDocument &expected
 {
     QCOMPARE(textOf(actual), textOf(expected));
     QCOMPARE(actual.blockCount(), expected.blockCount());
-    for (QTextBlock a = actual.begin(), e = expected.begin(); a.isValid(); a = a.next(), e = e.next())
+    for (QTextBlock a = actual.begin(), e = expected.begin(); a.isValid();
+         a = a.next(), e = e.next())
         QCOMPARE(alignCode(a), alignCode(e));
     QTextCursor a(const_cast<QTextDocument *>(&actual));
     QTextCursor e(const_cast<QTextDocument *>(&expected));
@@ -110,29 +111,32 @@ void tst_RtfWriter::roundTripsAttributes_data()
     QTest::addColumn<int>("align");
 
     const QString serif = u"Times New Roman"_qs;
-    QTest::newRow("nothing set") << serif << 12.0 << false << false << false << false << QColor() << 0;
+    QTest::newRow("nothing set") << serif << 12.0 << false << false << false << false << QColor()
+                                 << 0;
     QTest::newRow("bold") << serif << 12.0 << true << false << false << false << QColor() << 0;
     QTest::newRow("italic") << serif << 12.0 << false << true << false << false << QColor() << 0;
     QTest::newRow("underline") << serif << 12.0 << false << false << true << false << QColor() << 0;
-    QTest::newRow("strike-out") << serif << 12.0 << false << false << false << true << QColor() << 0;
-    QTest::newRow("a Latin font name") << u"DejaVu Sans"_qs << 12.0 << false << false << false
-                                       << false << QColor() << 0;
-    QTest::newRow("a Japanese font name") << u"ＭＳ Ｐゴシック"_qs << 12.0 << false << false
-                                          << false << false << QColor() << 0;
+    QTest::newRow("strike-out") << serif << 12.0 << false << false << false << true << QColor()
+                                << 0;
+    QTest::newRow("a Latin font name")
+        << u"DejaVu Sans"_qs << 12.0 << false << false << false << false << QColor() << 0;
+    QTest::newRow("a Japanese font name")
+        << u"ＭＳ Ｐゴシック"_qs << 12.0 << false << false << false << false << QColor() << 0;
     QTest::newRow("a Japanese font named in Latin letters")
         << u"Noto Sans CJK JP"_qs << 12.0 << false << false << false << false << QColor() << 0;
-    QTest::newRow("a half-point size, 10.5") << serif << 10.5 << false << false << false << false
-                                             << QColor() << 0;
-    QTest::newRow("a large size, 48") << serif << 48.0 << false << false << false << false
-                                      << QColor() << 0;
+    QTest::newRow("a half-point size, 10.5")
+        << serif << 10.5 << false << false << false << false << QColor() << 0;
+    QTest::newRow("a large size, 48")
+        << serif << 48.0 << false << false << false << false << QColor() << 0;
     QTest::newRow("a colour") << serif << 12.0 << false << false << false << false
                               << QColor(0x12, 0x80, 0xfe) << 0;
-    QTest::newRow("right alignment") << serif << 12.0 << false << false << false << false
-                                     << QColor() << 1;
+    QTest::newRow("right alignment")
+        << serif << 12.0 << false << false << false << false << QColor() << 1;
     QTest::newRow("centred") << serif << 12.0 << false << false << false << false << QColor() << 2;
-    QTest::newRow("justified") << serif << 12.0 << false << false << false << false << QColor() << 3;
-    QTest::newRow("everything at once") << u"ＭＳ 明朝"_qs << 9.0 << true << true << true << true
-                                        << QColor(Qt::red) << 2;
+    QTest::newRow("justified") << serif << 12.0 << false << false << false << false << QColor()
+                               << 3;
+    QTest::newRow("everything at once")
+        << u"ＭＳ 明朝"_qs << 9.0 << true << true << true << true << QColor(Qt::red) << 2;
 }
 
 void tst_RtfWriter::roundTripsAttributes()
@@ -163,7 +167,7 @@ void tst_RtfWriter::roundTripsAttributes()
     cursor.insertText(u"書式 text"_qs, format);
     cursor.insertText(u" after"_qs, QTextCharFormat());
     QTextBlockFormat blockFormat;
-    blockFormat.setAlignment(align == 1 ? Qt::AlignRight
+    blockFormat.setAlignment(align == 1   ? Qt::AlignRight
                              : align == 2 ? Qt::AlignHCenter
                              : align == 3 ? Qt::AlignJustify
                                           : Qt::AlignLeft);
@@ -183,7 +187,8 @@ void tst_RtfWriter::roundTripsText_data()
 
     QTest::newRow("ASCII") << u"Hello, world."_qs;
     QTest::newRow("braces and backslashes") << u"{a}\\b\\\\{"_qs;
-    QTest::newRow("Japanese kana and kanji") << u"これは日本語の文章です。漢字、ひらがな、カタカナ"_qs;
+    QTest::newRow("Japanese kana and kanji")
+        << u"これは日本語の文章です。漢字、ひらがな、カタカナ"_qs;
     QTest::newRow("half-width katakana") << u"ｶﾀｶﾅ ｺﾋﾟｰ"_qs;
     QTest::newRow("kanji whose second Shift-JIS byte is a backslash or brace")
         << u"表ソ構能十申暴予捜迎"_qs;
@@ -219,12 +224,16 @@ void tst_RtfWriter::nonAsciiIsUnicodeWithShiftJisFallback_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("hiragana: two fallback bytes") << u"あ"_qs << QByteArray("\\uc2\\u12354\\'82\\'a0");
-    QTest::newRow("half-width katakana: one fallback byte") << u"ｱ"_qs
-                                                            << QByteArray("\\u-143\\'b1");
-    QTest::newRow("a trail byte 5C is escaped") << u"表"_qs << QByteArray("\\uc2\\u-30616\\'95\\'5c");
-    QTest::newRow("a trail byte 7B is escaped") << u"捜"_qs << QByteArray("\\uc2\\u25436\\'91\\'7b");
-    QTest::newRow("a trail byte 7D is escaped") << u"迎"_qs << QByteArray("\\uc2\\u-28722\\'8c\\'7d");
+    QTest::newRow("hiragana: two fallback bytes")
+        << u"あ"_qs << QByteArray("\\uc2\\u12354\\'82\\'a0");
+    QTest::newRow("half-width katakana: one fallback byte")
+        << u"ｱ"_qs << QByteArray("\\u-143\\'b1");
+    QTest::newRow("a trail byte 5C is escaped")
+        << u"表"_qs << QByteArray("\\uc2\\u-30616\\'95\\'5c");
+    QTest::newRow("a trail byte 7B is escaped")
+        << u"捜"_qs << QByteArray("\\uc2\\u25436\\'91\\'7b");
+    QTest::newRow("a trail byte 7D is escaped")
+        << u"迎"_qs << QByteArray("\\uc2\\u-28722\\'8c\\'7d");
     QTest::newRow("a character without Shift-JIS bytes falls back to ?")
         << u"€"_qs << QByteArray("\\u8364?");
     QTest::newRow("a character beyond U+FFFF is a surrogate pair")
