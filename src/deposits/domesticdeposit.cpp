@@ -1,6 +1,7 @@
 #include "domesticdeposit.h"
 
 #include "boxtext.h"
+#include "depositinterest.h"
 
 #include <cmath>
 
@@ -31,25 +32,18 @@ Outcome compute(const Inputs &inputs)
 
     QString interestText;
     QString afterTaxText;
-    if (inputs.fukurikikan != u"0") {
-        // Only the text "0" asks for simple interest; any other text must be a compounding
-        // period, and a zero written otherwise ("00", "0.0") is no period at all.
-        const auto period = readDouble(inputs.fukurikikan);
-        if (!period || *period == 0)
+    if (!DepositInterest::isSimple(inputs.fukurikikan)) {
+        const auto growth = DepositInterest::compoundGrowth(*rate, *months, inputs.fukurikikan);
+        if (!growth)
             return refused();
-        // The rate per compounding period and the number of periods are held in single
-        // precision; the number of periods may be a fraction.
-        const float periodRate = toSingle(*rate / 12 * *period);
-        const float periods = toSingle(*months / *period);
-        const double interest
-            = *principal * std::pow(1 + double(periodRate) / 100, double(periods)) - *principal;
+        const double interest = *principal * *growth - *principal;
         if (!std::isfinite(interest))
             return refused();
         // Compound interest is written unrounded; the display format rounds it.
         interestText = numberToText(interest);
         afterTaxText = numberToText(*readDouble(interestText) * 0.8);
     } else {
-        const double interest = *principal * (double(toSingle(*rate / 12 * *months)) / 100);
+        const double interest = *principal * DepositInterest::simpleFraction(*rate, *months);
         if (!std::isfinite(interest))
             return refused();
         // Simple interest is rounded to whole yen, and the tax is withheld from that amount.

@@ -2,6 +2,7 @@
 
 #include "boxtext.h"
 #include "colours.h"
+#include "depositinterest.h"
 
 #include <cmath>
 
@@ -46,23 +47,19 @@ Outcome compute(const Inputs &inputs)
 
     QString interestText;
     QString afterTaxText;
-    if (inputs.fukurikikan != u"0") {
-        // Only the text "0" asks for simple interest; any other text must be a compounding
-        // period, and a zero written otherwise ("00", "0.0") is no period at all.
-        const auto period = readDouble(inputs.fukurikikan);
-        if (!period || *period == 0)
+    if (!DepositInterest::isSimple(inputs.fukurikikan)) {
+        const auto growth = DepositInterest::compoundGrowth(*rate, *months, inputs.fukurikikan);
+        if (!growth)
             return refused();
-        const float periodRate = toSingle(*rate / 12 * *period);
-        const float periods = toSingle(*months / *period);
-        const double interest
-            = double(*principalSingle) * std::pow(1 + double(periodRate) / 100, double(periods))
-              - *principal;
+        // Compound interest grows the principal in single precision and subtracts the
+        // principal as shown.
+        const double interest = double(*principalSingle) * *growth - *principal;
         if (!std::isfinite(interest))
             return refused();
         interestText = numberToText(interest);
         afterTaxText = numberToText(*readDouble(interestText) * 0.8);
     } else {
-        const double interest = *principal * (double(toSingle(*rate / 12 * *months)) / 100);
+        const double interest = *principal * DepositInterest::simpleFraction(*rate, *months);
         if (!std::isfinite(interest))
             return refused();
         interestText = formatValue(interest, Pattern::TwoDecimalsBare);
