@@ -1,14 +1,14 @@
 #include "gaikayokin.h"
 
 #include "boxtext.h"
-#include "centreonscreen.h"
 #include "colours.h"
 #include "datepicker.h"
 #include "depositform.h"
 #include "dialogs.h"
 #include "foreigndeposit.h"
-#include "programfolder.h"
 #include "recordnavigator.h"
+#include "simdatabase.h"
+#include "toplevelwindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -96,7 +96,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     connect(Data1, &RecordNavigator::recordReset, this, &gaikayokin::Data1_RecordReset);
 
     // The deposit on show is the first record of `gaikayokin`.
-    Data1->setDatabaseName(ProgramFolder::file(u"kanelogica.db"_qs));
+    Data1->setDatabaseName(SimDatabase::programFile());
     Data1->setRecordSource(u"gaikayokin"_qs);
     Data1->bind(meisyo, u"meisyo"_qs);
     Data1->bind(DTPicker1, u"yonyuubi"_qs);
@@ -119,12 +119,7 @@ gaikayokin *gaikayokin::showFromMenu()
         window = new gaikayokin;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(window);
     window->gankin->setText(
         BoxText::formatText(window->gankin->text(), BoxText::Pattern::Currency));
     return window;

@@ -1,14 +1,14 @@
 #include "kokunaiteiki.h"
 
 #include "boxtext.h"
-#include "centreonscreen.h"
 #include "colours.h"
 #include "datepicker.h"
 #include "depositform.h"
 #include "dialogs.h"
 #include "domesticdeposit.h"
-#include "programfolder.h"
 #include "recordnavigator.h"
+#include "simdatabase.h"
+#include "toplevelwindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,7 +81,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     connect(Data4, &RecordNavigator::recordReset, this, &kokunaiteiki::Data4_RecordReset);
 
     // The deposit on show is the first record of `teikij`.
-    Data4->setDatabaseName(ProgramFolder::file(u"kanelogica.db"_qs));
+    Data4->setDatabaseName(SimDatabase::programFile());
     Data4->setRecordSource(u"teikij"_qs);
     Data4->bind(meisyo, u"meisyo"_qs);
     Data4->bind(yonyubi, u"yonyuubi"_qs);
@@ -101,12 +101,7 @@ kokunaiteiki *kokunaiteiki::showFromMenu()
         window = new kokunaiteiki;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(window);
     window->showPrincipalAsCurrency();
     return window;
 }

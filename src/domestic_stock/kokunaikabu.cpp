@@ -1,15 +1,15 @@
 #include "kokunaikabu.h"
 
 #include "boxtext.h"
-#include "centreonscreen.h"
 #include "colours.h"
 #include "datepicker.h"
 #include "dialogs.h"
 #include "domesticmessages.h"
 #include "domesticprofitandloss.h"
 #include "kokunaitesuuryo.h"
-#include "programfolder.h"
 #include "recordnavigator.h"
+#include "simdatabase.h"
+#include "toplevelwindow.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -111,10 +111,7 @@ kokunaikabu *kokunaikabu::showFromMenu()
         window->adjustSize();
         centreOnScreen(window);
     }
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringToFront(window);
     window->reformatInputs();
     return window;
 }
@@ -282,7 +279,7 @@ void kokunaikabu::buildForm()
 
 void kokunaikabu::bindRecords()
 {
-    Data1->setDatabaseName(ProgramFolder::file(QStringLiteral("kanelogica.db")));
+    Data1->setDatabaseName(SimDatabase::programFile());
     Data1->setRecordSource(QStringLiteral("kokunaikabu"));
     Data1->bind(DTPicker2, QStringLiteral("kounyuubi"));
     Data1->bind(meigaramei, QStringLiteral("meigaramei"));
@@ -355,9 +352,7 @@ void kokunaikabu::Command4_Click()
         m_feeSettings->adjustSize();
         centreOnScreen(m_feeSettings);
     }
-    m_feeSettings->show();
-    m_feeSettings->raise();
-    m_feeSettings->activateWindow();
+    bringToFront(m_feeSettings);
 }
 
 void kokunaikabu::Command6_Click()

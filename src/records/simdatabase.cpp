@@ -1,5 +1,7 @@
 #include "simdatabase.h"
 
+#include "programfolder.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -164,6 +166,11 @@ bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
 }
 
 } // namespace
+
+QString SimDatabase::programFile()
+{
+    return ProgramFolder::file(u"kanelogica.db"_qs);
+}
 
 const QList<SimDatabase::Table> &SimDatabase::tables()
 {

@@ -32,6 +32,9 @@ public:
     static const QList<Table> &tables();
     static const Table *table(const QString &name);
 
+    // The file the calculator windows open: "kanelogica.db" in the program folder.
+    static QString programFile();
+
     // How many rows a new file carries in each table.
     static constexpr int newFileRows = 50;
 

@@ -1,4 +1,4 @@
-#include "centreonscreen.h"
+#include "toplevelwindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,4 +12,12 @@ void centreOnScreen(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void bringToFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
