@@ -650,15 +650,27 @@ void Parser::controlSymbol(char c)
 {
     switch (c) {
     case '\'': {
+        // The escape spans the two characters after the quote. When they are not two hex
+        // digits it stands for no text, yet it still takes the place of one character, so
+        // that \u345\'3?x skips "\'3?" as the fallback of \u345. A backslash or brace ends
+        // it early: those stay the structure of the file.
         const char *data = m_data.constData();
-        int value = -1;
-        if (m_pos < m_data.size() && hexValue(data[m_pos]) >= 0) {
-            value = hexValue(data[m_pos++]);
-            if (m_pos < m_data.size() && hexValue(data[m_pos]) >= 0)
-                value = value * 16 + hexValue(data[m_pos++]);
+        int value = 0;
+        int digits = 0;
+        int taken = 0;
+        while (taken < 2 && m_pos < m_data.size() && data[m_pos] != '\\' && data[m_pos] != '{'
+               && data[m_pos] != '}') {
+            const int digit = hexValue(data[m_pos++]);
+            ++taken;
+            if (digit >= 0 && digits == taken - 1) {
+                value = value * 16 + digit;
+                ++digits;
+            }
         }
-        if (value >= 0)
+        if (digits == 2)
             textByte(uchar(value));
+        else if (!consumeSkip() && state().destination == Destination::Text && !state().hidden)
+            flushLead(); // a lead byte cannot pair across it
         return;
     }
     case '*':

@@ -335,6 +335,16 @@ void tst_RtfReader::malformedInput_data()
         << QByteArray("{\\rtf1 a\\'") << true << u"a"_qs;
     QTest::newRow("a file cut after one hex digit")
         << QByteArray("{\\rtf1\\ansicpg1252 a\\'e") << true << u"a"_qs;
+    QTest::newRow("an invalid hex escape is the one fallback character of a unicode escape")
+        << QByteArray("{\\rtf1 x\\u345\\'3?x}") << true << u"x\u0159x"_qs;
+    QTest::newRow("two invalid hex escapes are the two fallback characters under uc2")
+        << QByteArray("{\\rtf1\\uc2 x\\u345\\'g1\\'3?x}") << true << u"x\u0159x"_qs;
+    QTest::newRow("an invalid hex escape outside a fallback shows nothing")
+        << QByteArray("{\\rtf1 a\\'3?b\\'zzc}") << true << u"abc"_qs;
+    QTest::newRow("a control word or group right after one hex digit is still read")
+        << QByteArray("{\\rtf1 a\\'4\\par b\\'4{\\b c}d}") << true << u"a\nbcd"_qs;
+    QTest::newRow("a lead byte does not pair across an invalid hex escape")
+        << QByteArray("{\\rtf1\\ansicpg932 \\'82\\'4?\\'82\\'a0}") << true << u"\uFFFD\u3042"_qs;
     QTest::newRow("a lead byte at the end of the file")
         << QByteArray("{\\rtf1\\ansicpg932 a\\'82}") << true << u"a\uFFFD"_qs;
     QTest::newRow("a lead byte followed by a paragraph mark")
