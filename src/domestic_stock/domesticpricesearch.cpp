@@ -2,18 +2,14 @@
 
 #include "boxtext.h"
 #include "domesticmessages.h"
+#include "foundprice.h"
+#include "pricebisection.h"
 
 #include <limits>
 
 using BoxText::Pattern;
 
 namespace {
-
-// The midpoint of two prices in whole yen, halves to even, as `urine` takes it.
-QString midpoint(qint32 low, qint32 high)
-{
-    return BoxText::numberToText(BoxText::roundTo((double(low) + double(high)) / 2, 0));
-}
 
 std::optional<qint32> toLong(qint64 value)
 {
@@ -40,7 +36,7 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStoc
     if (!high)
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
-    return search(texts, *buying, 0.0, *low, *high, breakEvenCaption);
+    return search(texts, *buying, 0.0, *low, *high, FoundPrice::breakEvenCaption);
 }
 
 Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticStockTexts texts)
@@ -69,7 +65,7 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
     // The expected profit is read once: nothing changes `kitairieki` during the search.
-    return search(texts, *buying, *expected, *low, *high, targetCaption);
+    return search(texts, *buying, *expected, *low, *high, FoundPrice::targetCaption);
 }
 
 Outcome<DomesticPriceSearch::Result>
@@ -82,35 +78,36 @@ DomesticPriceSearch::search(DomesticStockTexts texts,
     result.caption = caption;
     texts.soneki = BoxText::numberToText(0.0);
 
-    double difference = 0;
-    for (int n = 0; n < maximumTrials && !result.found; ++n) {
-        if (n == 0) {
-            texts.urine = midpoint(low, high);
-        } else if (difference > 1 || difference < -1) {
-            const auto trial = BoxText::readLong(texts.urine);
-            if (!trial)
-                return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
-            (difference > 1 ? high : low) = *trial;
-            texts.urine = midpoint(low, high);
-        }
-        // Within a yen of the target the trial price stays; a last trial still at a loss is
-        // lifted by one yen.
-        if (n == maximumTrials - 1 && difference < 0)
-            texts.urine = BoxText::numberToText(*BoxText::readDouble(texts.urine) + 1);
-
+    PriceBisection::Steps steps;
+    // Whole-yen prices: the midpoint rounds halves to even.
+    steps.midpoint = [](double lowPrice, double highPrice) {
+        return BoxText::numberToText(BoxText::roundTo((lowPrice + highPrice) / 2, 0));
+    };
+    steps.bound = [](const QString &price) -> Outcome<double> {
+        const auto bound = BoxText::readLong(price);
+        if (!bound)
+            return Outcome<double>::failure(DomesticMessages::searchRangeOutOfRange);
+        return double(*bound);
+    };
+    // A last trial still at a loss is lifted by one yen.
+    steps.lift = [](const QString &price) {
+        return BoxText::numberToText(*BoxText::readDouble(price) + 1);
+    };
+    steps.trial = [&](const QString &price) -> Outcome<double> {
+        texts.urine = price;
         const auto evaluation = DomesticProfitAndLoss::evaluate(
             texts, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule);
         if (!evaluation)
-            return Outcome<Result>::failure(evaluation.message());
-
-        difference = evaluation->profit - target;
-        // Stop just above the target; in the last two trials a wider band will do.
-        const double band = n >= maximumTrials - 2 ? 1000 : 100;
-        result.found = difference > 0 && difference < band;
-        result.profit = evaluation->profit;
-        result.trials.append({texts.urine, evaluation->sellingAmount, difference,
+            return Outcome<double>::failure(evaluation.message());
+        result.trials.append({texts.urine, evaluation->sellingAmount, evaluation->profit - target,
                               evaluation->sellingBeyondSchedule, texts});
-    }
+        return evaluation->profit;
+    };
+    const auto bisection = PriceBisection::run(steps, target, double(low), double(high));
+    if (!bisection)
+        return Outcome<Result>::failure(bisection.message());
+    result.found = bisection->found;
+    result.profit = bisection->profit;
 
     texts.urine = BoxText::formatText(texts.urine, Pattern::Currency);
     texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);

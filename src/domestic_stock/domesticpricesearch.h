@@ -3,6 +3,7 @@
 #include "domesticprofitandloss.h"
 #include "domesticstocktexts.h"
 #include "outcome.h"
+#include "pricebisection.h"
 
 #include <QList>
 #include <QString>
@@ -33,9 +34,7 @@ public:
         QString caption;    // what the label under the selling price says after the search
     };
 
-    static constexpr int maximumTrials = 21;
-    static inline const QString breakEvenCaption = QStringLiteral("損益分岐点売値");
-    static inline const QString targetCaption = QStringLiteral("期待利益達成のための売値");
+    static constexpr int maximumTrials = PriceBisection::maximumTrials;
 
     static Outcome<Result> breakEven(DomesticStockTexts texts);
     static Outcome<Result> targetPrice(DomesticStockTexts texts);

@@ -6,9 +6,12 @@
 #include "dialogs.h"
 #include "domesticmessages.h"
 #include "domesticprofitandloss.h"
+#include "feesettingskeeper.h"
+#include "foundprice.h"
 #include "kokunaitesuuryo.h"
 #include "recordnavigator.h"
 #include "simdatabase.h"
+#include "stockform.h"
 #include "toplevelwindow.h"
 
 #include <QCloseEvent>
@@ -24,58 +27,9 @@
 
 using BoxText::Pattern;
 
+using StockForm::boxWidth;
+
 namespace {
-
-constexpr int boxWidth = 150;
-
-QLineEdit *inputBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFixedWidth(boxWidth);
-    return box;
-}
-
-// A result box: borderless, right-aligned, filled only by the calculations.
-QLineEdit *resultBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFrame(false);
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setFixedWidth(boxWidth);
-    Colours::setBackground(box, Colours::resultGrey);
-    return box;
-}
-
-// A setting field: written by the fee settings dialog and the calculations, never typed into.
-QLineEdit *settingField(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setFrame(false);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    QFont font = box->font();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
-    box->setFont(font);
-    box->setFixedWidth(52);
-    Colours::setBackground(box, Colours::resultGrey);
-    return box;
-}
-
-QPushButton *commandButton(const QString &name, const QString &caption, const QString &tip,
-                           QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setMinimumWidth(120);
-    button->setMinimumHeight(32);
-    return button;
-}
 
 void setText(QLineEdit *box, const QString &text)
 {
@@ -93,14 +47,17 @@ kokunaikabu::kokunaikabu(QWidget *parent)
     buildForm();
     bindRecords();
 
+    m_feeSettings = std::make_unique<FeeSettingsKeeper>(Data1, [this] {
+        return new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
+                                    tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei},
+                                   this);
+    });
+
     // A window still open when the program ends keeps what was typed.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Data1->storeCurrent(); });
 }
 
-kokunaikabu::~kokunaikabu()
-{
-    delete m_feeSettings; // before the setting fields it writes into
-}
+kokunaikabu::~kokunaikabu() = default;
 
 kokunaikabu *kokunaikabu::showFromMenu()
 {
@@ -131,9 +88,9 @@ void kokunaikabu::buildForm()
     meigaramei->setObjectName(QStringLiteral("meigaramei"));
     meigaramei->setTabChangesFocus(true);
     meigaramei->setFixedSize(boxWidth, meigaramei->fontMetrics().lineSpacing() * 2 + 14);
-    kaine = inputBox(QStringLiteral("kaine"), inputs);
-    kabusuu = inputBox(QStringLiteral("kabusuu"), inputs);
-    urine = inputBox(QStringLiteral("urine"), inputs);
+    kaine = StockForm::inputBox(QStringLiteral("kaine"), inputs);
+    kabusuu = StockForm::inputBox(QStringLiteral("kabusuu"), inputs);
+    urine = StockForm::inputBox(QStringLiteral("urine"), inputs);
     Colours::setBackground(urine, Colours::white);
     Label8 = new QLabel(QStringLiteral("損益分岐点売値"), inputs);
     Label8->setObjectName(QStringLiteral("Label8"));
@@ -153,15 +110,14 @@ void kokunaikabu::buildForm()
         ++row;
     }
     // Room for the longer caption a search gives it.
-    Label8->setMinimumWidth(
-        Label8->fontMetrics().horizontalAdvance(DomesticPriceSearch::targetCaption) + 4);
+    Label8->setMinimumWidth(Label8->fontMetrics().horizontalAdvance(FoundPrice::targetCaption) + 4);
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     inputGrid->addWidget(Label8, row, 0, 1, 2, Qt::AlignRight);
     inputGrid->setRowStretch(row + 1, 1);
 
     auto *expected = new QHBoxLayout;
     auto *expectedLabel = new QLabel(QStringLiteral("期待利益額"), this);
-    kitairieki = inputBox(QStringLiteral("kitairieki"), this);
+    kitairieki = StockForm::inputBox(QStringLiteral("kitairieki"), this);
     expectedLabel->setBuddy(kitairieki);
     expected->addWidget(expectedLabel);
     expected->addStretch();
@@ -191,7 +147,7 @@ void kokunaikabu::buildForm()
         = {u"kai", u"uri", u"yaku", u"shouhizei", u"yuuka", u"capital", u"soneki"};
     row = 0;
     for (const auto &[caption, box] : resultRows) {
-        *box = resultBox(QString::fromUtf16(resultNames[row]), results);
+        *box = StockForm::resultBox(QString::fromUtf16(resultNames[row]), results);
         resultGrid->addWidget(new QLabel(caption, results), row, 0);
         resultGrid->addWidget(*box, row, 1);
         ++row;
@@ -199,14 +155,11 @@ void kokunaikabu::buildForm()
     resultGrid->setRowStretch(row, 1);
 
     // Buttons.
-    Command4 = commandButton(QStringLiteral("Command4"), QStringLiteral("手数料等設定"),
-                             QStringLiteral("委託手数料の設定ができます"), this);
-    Command13 = commandButton(QStringLiteral("Command13"), QStringLiteral("損益分岐点"),
-                              QStringLiteral("損益分岐点の売値を計算します"), this);
-    Command1 = commandButton(QStringLiteral("Command1"), QStringLiteral("売値計算"),
-                             QStringLiteral("期待利益を達成するための売値を計算します"), this);
-    Command6 = commandButton(QStringLiteral("Command6"), QStringLiteral("損益額計算"),
-                             QStringLiteral("損益額を計算します"), this);
+    const StockForm::Buttons buttonColumn = StockForm::commandButtons(this);
+    Command4 = buttonColumn.Command4;
+    Command13 = buttonColumn.Command13;
+    Command1 = buttonColumn.Command1;
+    Command6 = buttonColumn.Command6;
     connect(Command4, &QPushButton::clicked, this, &kokunaikabu::Command4_Click);
     connect(Command13, &QPushButton::clicked, this, &kokunaikabu::Command13_Click);
     connect(Command1, &QPushButton::clicked, this, &kokunaikabu::Command1_Click);
@@ -239,7 +192,7 @@ void kokunaikabu::buildForm()
         {u"torihikizei", &torihikizei},
     };
     for (const auto &[name, box] : settingRows) {
-        *box = settingField(QString::fromUtf16(name), this);
+        *box = StockForm::settingField(QString::fromUtf16(name), QString(), this);
         settings->addWidget(*box);
     }
     auto *navigatorArea = new QVBoxLayout;
@@ -300,24 +253,8 @@ void kokunaikabu::bindRecords()
 
 void kokunaikabu::closeEvent(QCloseEvent *event)
 {
-    if (m_feeSettings)
-        m_feeSettings->close(); // its OK would have no window to write into
-    event->accept();            // the navigator stores the record as the window hides
-}
-
-DomesticStockTexts kokunaikabu::texts() const
-{
-    DomesticStockTexts current;
-    for (const auto &[member, box] : m_boxes)
-        current.*member = box->text();
-    return current;
-}
-
-void kokunaikabu::setTexts(const DomesticStockTexts &written)
-{
-    // Only boxes whose text changes are touched, so a box being typed in keeps its cursor.
-    for (const auto &[member, box] : m_boxes)
-        setText(box, written.*member);
+    m_feeSettings->close(); // its OK would have no window to write into
+    event->accept();        // the navigator stores the record as the window hides
 }
 
 void kokunaikabu::reformatInputs()
@@ -341,38 +278,26 @@ void kokunaikabu::recordReset(int, int)
 
 void kokunaikabu::Command4_Click()
 {
-    Colours::setForeground(Label8, Colours::resultGrey);
-    Colours::setBackground(urine, Colours::white);
-    if (!m_feeSettings) {
-        m_feeSettings
-            = new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
-                                   tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei},
-                                  this);
-        m_feeSettings->setAttribute(Qt::WA_DeleteOnClose);
-        m_feeSettings->adjustSize();
-        centreOnScreen(m_feeSettings);
-    }
-    bringToFront(m_feeSettings);
+    FoundPrice::unmark(urine, Label8);
+    m_feeSettings->open();
 }
 
 void kokunaikabu::Command6_Click()
 {
     kitairieki->clear();
-    Colours::setForeground(Label8, Colours::resultGrey);
-    Colours::setBackground(urine, Colours::white);
+    FoundPrice::unmark(urine, Label8);
 
-    const auto calculation = DomesticProfitAndLoss::calculate(texts());
+    const auto calculation = DomesticProfitAndLoss::calculate(m_boxes.read());
     if (!calculation) {
         showMessage(this, calculation.message());
         return;
     }
     if (calculation->buying.beyondSchedule)
         showMessage(this, DomesticMessages::buyingBeyondSchedule);
-    setTexts(calculation->texts);
+    m_boxes.write(calculation->texts);
     for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital})
         Colours::setBackground(box, Colours::resultYellow);
-    Colours::setBackground(soneki, calculation->evaluation.profit > 0 ? Colours::profitGreen
-                                                                      : Colours::lossRed);
+    FoundPrice::colourProfit(soneki, calculation->evaluation.profit);
     if (calculation->evaluation.sellingBeyondSchedule)
         showMessage(this, DomesticMessages::sellingBeyondSchedule);
 }
@@ -380,12 +305,12 @@ void kokunaikabu::Command6_Click()
 void kokunaikabu::Command13_Click()
 {
     kitairieki->clear();
-    showSearch(DomesticPriceSearch::breakEven(texts()));
+    showSearch(DomesticPriceSearch::breakEven(m_boxes.read()));
 }
 
 void kokunaikabu::Command1_Click()
 {
-    showSearch(DomesticPriceSearch::targetPrice(texts()));
+    showSearch(DomesticPriceSearch::targetPrice(m_boxes.read()));
 }
 
 void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)
@@ -402,16 +327,11 @@ void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)
     }
     for (const DomesticPriceSearch::Trial &trial : search->trials) {
         if (trial.sellingBeyondSchedule) {
-            setTexts(trial.texts);
+            m_boxes.write(trial.texts);
             showMessage(this, DomesticMessages::sellingBeyondSchedule);
         }
     }
-    setTexts(search->texts);
-
-    Colours::setBackground(soneki, search->profit > 0 ? Colours::profitGreen : Colours::lossRed);
-    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital})
-        Colours::setBackground(box, Colours::resultYellow);
-    Colours::setBackground(urine, Colours::computedPriceCyan);
-    Colours::setForeground(Label8, Colours::lossRed);
-    Label8->setText(search->caption);
+    m_boxes.write(search->texts);
+    FoundPrice::mark({kai, uri, yaku, shouhizei, yuuka, capital}, soneki, search->profit, urine,
+                     Label8, search->caption);
 }

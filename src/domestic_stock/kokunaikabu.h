@@ -1,13 +1,12 @@
 #pragma once
 
+#include "boxbinding.h"
 #include "domesticpricesearch.h"
 #include "domesticstocktexts.h"
 
-#include <QList>
-#include <QPointer>
 #include <QWidget>
 
-#include <utility>
+#include <memory>
 
 class DatePicker;
 class QLabel;
@@ -15,7 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RecordNavigator;
-class kokunaitesuuryo;
+class FeeSettingsKeeper;
 
 // The domestic stock window: one purchase and sale of shares on a Japanese exchange, kept as a
 // record of the `kokunaikabu` table. Its buttons work out the profit or loss of a selling
@@ -49,8 +48,6 @@ private:
     void bindRecords();
     void reformatInputs();
 
-    DomesticStockTexts texts() const;
-    void setTexts(const DomesticStockTexts &written);
     void showSearch(const Outcome<DomesticPriceSearch::Result> &search);
 
     // Inputs.
@@ -87,8 +84,6 @@ private:
     QPushButton *Command6 = nullptr;
     RecordNavigator *Data1 = nullptr;
 
-    // Which box holds which text of the calculations.
-    QList<std::pair<QString DomesticStockTexts::*, QLineEdit *>> m_boxes;
-
-    QPointer<kokunaitesuuryo> m_feeSettings;
+    BoxBinding<DomesticStockTexts> m_boxes;
+    std::unique_ptr<FeeSettingsKeeper> m_feeSettings;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "commissionsideeditor.h"
+#include "feesettingsdialog.h"
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +15,7 @@ class QTabWidget;
 // schedule or free setting for each side's commission, the securities transaction tax rate and
 // the capital-gains taxation. It reads the window's setting fields once when it is made and
 // writes them back on OK; closing it any other way discards the changes.
-class kokunaitesuuryo : public QDialog
+class kokunaitesuuryo : public FeeSettingsDialog
 {
     Q_OBJECT
 
@@ -33,28 +36,24 @@ public:
 
     kokunaitesuuryo(const SettingFields &fields, QWidget *parent);
 
+    void loadSettings() override;
+
 private slots:
     void OKButton_Click();
 
 private:
     void buildForm();
-    QWidget *commissionFrame(int index, QRadioButton *&schedule, QRadioButton *&freeSetting,
-                             QLineEdit *&rate, QLineEdit *&amount);
-    void loadSettings();
 
     SettingFields m_fields;
 
     QTabWidget *SSTab1 = nullptr;
-    QRadioButton *Option1 = nullptr; // buying: schedule
-    QRadioButton *Option2 = nullptr; // buying: free setting
-    QRadioButton *Option3 = nullptr; // selling: schedule
-    QRadioButton *Option4 = nullptr; // selling: free setting
+    FeeForm::Side m_selling; // Option3 (schedule), Option4 (free setting), percents, kingakus
+    FeeForm::Side m_buying;  // Option1 (schedule), Option2 (free setting), percent, kingaku
     QRadioButton *Option5 = nullptr; // "源泉分離課税"
     QRadioButton *Option6 = nullptr; // "申告分離課税"
-    QLineEdit *percent = nullptr;
-    QLineEdit *kingaku = nullptr;
-    QLineEdit *percents = nullptr;
-    QLineEdit *kingakus = nullptr;
     QLineEdit *yuuka = nullptr;
     QPushButton *OKButton = nullptr;
+
+    std::optional<CommissionSideEditor> m_sellingEditor;
+    std::optional<CommissionSideEditor> m_buyingEditor;
 };

@@ -490,8 +490,18 @@ void tst_kokunaikabu::feeSettingsDialog()
     QVERIFY(option2->isChecked());
     QCOMPARE(percent->text(), u"0.5"_qs);
 
-    // OK writes into the record current in the window, which stores it.
+    // Moving to another record loads that record's settings into the open dialog, so what
+    // was chosen for the first record never lands in the second.
     navigate("Next");
+    QCOMPARE(findDialog(), QList<QWidget *>{dialog});
+    QVERIFY(!option2->isChecked());
+    QVERIFY(!dialog->findChild<QRadioButton *>(u"Option1"_qs)->isChecked());
+    QVERIFY(percent->text().isEmpty());
+
+    // OK writes into the record current in the window, which stores it.
+    QTest::mouseClick(option2, Qt::LeftButton);
+    QTest::keyClicks(percent, u"0.5"_qs);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(u"kingaku"_qs), u"1000"_qs);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"OKButton"_qs), Qt::LeftButton);
     QTRY_VERIFY(findDialog().isEmpty());
     QCOMPARE(text("flag1"), u"2"_qs);
