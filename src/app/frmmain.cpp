@@ -4,6 +4,7 @@
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
 #include "gaikayokin.h"
+#include "gaikokukabu.h"
 #include "kokunaikabu.h"
 #include "kokunaiteiki.h"
 #include "mainmenubar.h"
@@ -66,6 +67,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     // The calculators are windows of their own, shown without blocking this one.
     connect(m_menus->mnuKabuj, &QAction::triggered, this, [] { kokunaikabu::showFromMenu(); });
     connect(m_menus->mnuTekij, &QAction::triggered, this, [] { kokunaiteiki::showFromMenu(); });
+    connect(m_menus->mnuKabug, &QAction::triggered, this, [] { gaikokukabu::showFromMenu(); });
     connect(m_menus->mnuYoking, &QAction::triggered, this, [] { gaikayokin::showFromMenu(); });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });

@@ -45,6 +45,8 @@ void tst_SimulationMenu::entryOpensItsCalculator_data()
     QTest::newRow("国内定期預金 opens the fixed-term deposit window")
         << u"mnuTekij"_qs << u"kokunaiteiki"_qs << u"国内定期預金"_qs << u"gankin"_qs
         << u"\u00A51,000,000"_qs;
+    QTest::newRow("外国株 opens the foreign stock window, reformatting nothing")
+        << u"mnuKabug"_qs << u"gaikokukabu"_qs << u"外国株"_qs << u"kaine"_qs << u"10.5"_qs;
     QTest::newRow("外貨預金 opens the foreign-currency deposit window")
         << u"mnuYoking"_qs << u"gaikayokin"_qs << u"外貨預金"_qs << u"gankin"_qs
         << u"\u00A51,000,000"_qs;

@@ -1,0 +1,81 @@
+#include "foreigncommission.h"
+
+#include "boxtext.h"
+#include "foreignmessages.h"
+
+#include <cmath>
+
+namespace {
+
+// A free-setting rate or amount. A field that was never set (an empty text, as in a record that
+// no fee settings dialog has touched) counts as 0, as the dialog would store it; any other text
+// must read as a number.
+std::optional<double> readSetting(const QString &text)
+{
+    if (text.isEmpty())
+        return 0.0;
+    return BoxText::readDouble(text);
+}
+
+// The fixed commission, recorded in the side's fields: no rate, 8 units, kind "1".
+double chargeFixed(ForeignCommission::Fields fields)
+{
+    fields.rate = BoxText::numberToText(0.0);
+    fields.amount = BoxText::numberToText(double(ForeignCommission::fixedCommission));
+    fields.kind = ForeignCommission::fixedKind;
+    return ForeignCommission::fixedCommission;
+}
+
+// The free setting's amount × rate + fixed amount, in double.
+Outcome<double> freeSetting(ForeignCommission::Fields fields, double amount,
+                            const QString &rateNotNumber, const QString &amountNotNumber)
+{
+    const auto rate = readSetting(fields.rate);
+    if (!rate)
+        return Outcome<double>::failure(rateNotNumber);
+    const auto fixed = readSetting(fields.amount);
+    if (!fixed)
+        return Outcome<double>::failure(amountNotNumber);
+    return amount * *rate + *fixed;
+}
+
+} // namespace
+
+Outcome<float> ForeignCommission::buying(Fields fields, qint32 amount)
+{
+    if (fields.kind != freeSettingKind)
+        return float(chargeFixed(fields));
+    const auto commission
+        = freeSetting(fields, double(amount), ForeignMessages::buyingRateNotNumber,
+                      ForeignMessages::buyingAmountNotNumber);
+    if (!commission)
+        return Outcome<float>::failure(commission.message());
+    // Kept as a single, fractions of a unit included.
+    const float single = BoxText::toSingle(*commission);
+    if (!std::isfinite(single))
+        return Outcome<float>::failure(ForeignMessages::commissionOutOfRange);
+    return single;
+}
+
+Outcome<qint32> ForeignCommission::selling(Fields fields, const QString &sellingAmountText)
+{
+    const auto base = BoxText::readLong(sellingAmountText);
+    if (!base)
+        return Outcome<qint32>::failure(ForeignMessages::sellingAmountOutOfRange);
+    if (fields.kind != freeSettingKind)
+        return qint32(chargeFixed(fields));
+    const auto commission
+        = freeSetting(fields, double(*base), ForeignMessages::sellingRateNotNumber,
+                      ForeignMessages::sellingAmountNotNumber);
+    if (!commission)
+        return Outcome<qint32>::failure(commission.message());
+    const auto whole = BoxText::toLong(*commission);
+    if (!whole)
+        return Outcome<qint32>::failure(ForeignMessages::commissionOutOfRange);
+    return *whole;
+}
+
+std::optional<qint32> ForeignCommission::total(float buying, qint32 selling)
+{
+    return BoxText::toLong(double(buying) + double(selling));
+}

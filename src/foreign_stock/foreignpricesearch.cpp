@@ -1,0 +1,114 @@
+#include "foreignpricesearch.h"
+
+#include "boxtext.h"
+#include "foreignmessages.h"
+#include "foundprice.h"
+#include "pricebisection.h"
+
+#include <cmath>
+
+using BoxText::Pattern;
+
+Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTexts texts)
+{
+    if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.tts.isEmpty()
+        || texts.ttb.isEmpty())
+        return Outcome<Result>::failure(ForeignMessages::breakEvenInputs);
+
+    const auto position = ForeignProfitAndLoss::position(texts);
+    if (!position)
+        return Outcome<Result>::failure(position.message());
+    const auto buying = ForeignProfitAndLoss::buyingSide(texts, *position);
+    if (!buying)
+        return Outcome<Result>::failure(buying.message());
+
+    // Up to ten times the buying price.
+    const float high = BoxText::toSingle(10 * *BoxText::readDouble(texts.kaine));
+    if (!std::isfinite(high))
+        return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
+
+    auto result = search(texts, *position, *buying, 0.0, high, false);
+    if (result)
+        result->caption = FoundPrice::breakEvenCaption;
+    return result;
+}
+
+Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStockTexts texts)
+{
+    if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.kitairieki.isEmpty()
+        || texts.tts.isEmpty() || texts.ttb.isEmpty())
+        return Outcome<Result>::failure(ForeignMessages::targetInputs);
+    const auto expected = BoxText::readDouble(texts.kitairieki);
+    if (!expected)
+        return Outcome<Result>::failure(ForeignMessages::kitairiekiNotNumber);
+    if (!(*expected > 999))
+        return Outcome<Result>::failure(ForeignMessages::targetTooSmall);
+
+    const auto position = ForeignProfitAndLoss::position(texts);
+    if (!position)
+        return Outcome<Result>::failure(position.message());
+    // The start of the search divides by both.
+    if (position->shares == 0)
+        return Outcome<Result>::failure(ForeignMessages::zeroShares);
+    if (position->ttb == 0)
+        return Outcome<Result>::failure(ForeignMessages::zeroTtb);
+    const auto buying = ForeignProfitAndLoss::buyingSide(texts, *position);
+    if (!buying)
+        return Outcome<Result>::failure(buying.message());
+
+    // Twice the buying price plus ten times the expected profit, converted at TTB and spread
+    // over the shares.
+    const double price = *BoxText::readDouble(texts.kaine);
+    const float high = BoxText::toSingle(
+        (price * position->shares * 2 + *expected / position->ttb * 10) / position->shares);
+    if (!std::isfinite(high))
+        return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
+
+    auto result = search(texts, *position, *buying, *expected, high, true);
+    if (result) {
+        result->caption = FoundPrice::targetCaption;
+        result->beyondLimit = buying->amount > ForeignProfitAndLoss::commissionLimit;
+    }
+    return result;
+}
+
+Outcome<ForeignPriceSearch::Result>
+ForeignPriceSearch::search(ForeignStockTexts texts, const ForeignProfitAndLoss::Position &position,
+                           const ForeignProfitAndLoss::BuyingSide &buying, double target,
+                           float high, bool lift)
+{
+    Result result;
+    PriceBisection::Steps steps;
+    // The midpoint is narrowed to a single and rounded to the cent, and written as that single.
+    steps.midpoint = [](double low, double highPrice) {
+        const float middle = BoxText::toSingle((low + highPrice) / 2);
+        return BoxText::numberToText(BoxText::toSingle(BoxText::roundTo(double(middle), 2)));
+    };
+    steps.bound = [](const QString &price) -> Outcome<double> {
+        const auto bound = BoxText::readSingle(price);
+        if (!bound)
+            return Outcome<double>::failure(ForeignMessages::searchRangeOutOfRange);
+        return double(*bound);
+    };
+    // The target search lifts a last trial price still short of the target by a cent.
+    if (lift) {
+        steps.lift = [](const QString &price) {
+            return BoxText::numberToText(*BoxText::readDouble(price) + 0.01);
+        };
+    }
+    steps.trial = [&](const QString &price) -> Outcome<double> {
+        texts.urine = price;
+        result.prices.append(price);
+        return ForeignProfitAndLoss::trial(texts, buying, position);
+    };
+    const auto bisection = PriceBisection::run(steps, target, 0.0, double(high));
+    if (!bisection)
+        return Outcome<Result>::failure(bisection.message());
+    result.found = bisection->found;
+    result.profit = bisection->profit;
+
+    texts.urine = BoxText::formatText(texts.urine, Pattern::TwoDecimalsBare);
+    texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);
+    result.texts = texts;
+    return result;
+}

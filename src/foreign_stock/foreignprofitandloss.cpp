@@ -1,0 +1,102 @@
+#include "foreignprofitandloss.h"
+
+#include "boxtext.h"
+#include "foreigncommission.h"
+#include "foreignmessages.h"
+
+using BoxText::Pattern;
+
+namespace {
+
+// The value of a text this calculation has just formatted; such a text always reads back.
+double shown(const QString &text)
+{
+    return BoxText::readDouble(text).value_or(0.0);
+}
+
+} // namespace
+
+Outcome<ForeignProfitAndLoss::Position>
+ForeignProfitAndLoss::position(const ForeignStockTexts &texts)
+{
+    // In the order of the boxes on the window.
+    const auto tts = BoxText::readDouble(texts.tts);
+    if (!tts)
+        return Outcome<Position>::failure(ForeignMessages::ttsNotNumber);
+    if (!BoxText::readDouble(texts.kaine))
+        return Outcome<Position>::failure(ForeignMessages::kaineNotNumber);
+    const auto shares = BoxText::readDouble(texts.kabusuu);
+    if (!shares)
+        return Outcome<Position>::failure(ForeignMessages::kabusuuNotNumber);
+    const auto ttb = BoxText::readDouble(texts.ttb);
+    if (!ttb)
+        return Outcome<Position>::failure(ForeignMessages::ttbNotNumber);
+    return Position{*shares, *tts, *ttb};
+}
+
+Outcome<ForeignProfitAndLoss::BuyingSide> ForeignProfitAndLoss::buyingSide(ForeignStockTexts &texts,
+                                                                           const Position &position)
+{
+    const auto price = BoxText::readDouble(texts.kaine);
+    if (!price)
+        return Outcome<BuyingSide>::failure(ForeignMessages::kaineNotNumber);
+    // The buying amount is a whole number of units.
+    const auto amount = BoxText::toLong(*price * position.shares);
+    if (!amount)
+        return Outcome<BuyingSide>::failure(ForeignMessages::buyingAmountOutOfRange);
+    texts.kai = BoxText::formatValue(*amount, Pattern::TwoDecimalsBare);
+
+    const auto commission = ForeignCommission::buying(
+        {texts.flag1, texts.tesuuryoupercent, texts.tesuuryoukingaku}, *amount);
+    if (!commission)
+        return Outcome<BuyingSide>::failure(commission.message());
+    return BuyingSide{*amount, *commission};
+}
+
+Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const BuyingSide &buying,
+                                            const Position &position)
+{
+    const auto price = BoxText::readDouble(texts.urine);
+    if (!price)
+        return Outcome<double>::failure(ForeignMessages::urineNotNumber);
+    // The selling amount is shown to the cent, not rounded to whole units.
+    texts.uri = BoxText::formatValue(*price * position.shares, Pattern::TwoDecimalsBare);
+
+    const auto selling = ForeignCommission::selling(
+        {texts.flag3, texts.tesuuryoupercents, texts.tesuuryoukingakus}, texts.uri);
+    if (!selling)
+        return Outcome<double>::failure(selling.message());
+    const auto total = ForeignCommission::total(buying.commission, *selling);
+    if (!total)
+        return Outcome<double>::failure(ForeignMessages::commissionOutOfRange);
+    texts.yaku = BoxText::formatValue(*total, Pattern::TwoDecimals);
+
+    // The sale as shown, converted at TTB; the purchase at TTS; each commission at its side's
+    // rate.
+    const double cb = double(buying.commission);
+    const double cs = double(*selling);
+    const double profit = shown(texts.uri) * position.ttb - double(buying.amount) * position.tts
+                          - (cb * position.tts + cs * position.ttb);
+    texts.soneki = BoxText::formatValue(profit, Pattern::Currency);
+    return shown(texts.soneki);
+}
+
+Outcome<ForeignProfitAndLoss::Calculation> ForeignProfitAndLoss::calculate(ForeignStockTexts texts)
+{
+    if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.urine.isEmpty()
+        || texts.tts.isEmpty() || texts.ttb.isEmpty())
+        return Outcome<Calculation>::failure(ForeignMessages::profitInputs);
+
+    const auto inputs = position(texts);
+    if (!inputs)
+        return Outcome<Calculation>::failure(inputs.message());
+    if (!BoxText::readDouble(texts.urine))
+        return Outcome<Calculation>::failure(ForeignMessages::urineNotNumber);
+    const auto buying = buyingSide(texts, *inputs);
+    if (!buying)
+        return Outcome<Calculation>::failure(buying.message());
+    const auto profit = trial(texts, *buying, *inputs);
+    if (!profit)
+        return Outcome<Calculation>::failure(profit.message());
+    return Calculation{texts, *profit};
+}

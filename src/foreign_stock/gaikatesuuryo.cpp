@@ -1,0 +1,95 @@
+#include "gaikatesuuryo.h"
+
+#include "dialogs.h"
+#include "stockmessages.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+gaikatesuuryo::gaikatesuuryo(const SettingFields &fields, QWidget *parent)
+    : FeeSettingsDialog(parent, Qt::Dialog)
+    , m_fields(fields)
+{
+    setObjectName(QStringLiteral("gaikatesuuryo"));
+    setWindowTitle(QStringLiteral("外国株手数料　- 個別銘柄ごと　-"));
+    setModal(false);
+    setSizeGripEnabled(true);
+    buildForm();
+    m_sellingEditor.emplace(m_selling,
+                            CommissionSideEditor::Fields{m_fields.flag3, m_fields.tesuuryoupercents,
+                                                         m_fields.tesuuryoukingakus},
+                            StockMessages::dialogSellingRateNotNumber,
+                            StockMessages::dialogSellingAmountNotNumber);
+    m_buyingEditor.emplace(m_buying,
+                           CommissionSideEditor::Fields{m_fields.flag1, m_fields.tesuuryoupercent,
+                                                        m_fields.tesuuryoukingaku},
+                           StockMessages::dialogBuyingRateNotNumber,
+                           StockMessages::dialogBuyingAmountNotNumber);
+    loadSettings();
+}
+
+void gaikatesuuryo::buildForm()
+{
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    // The standard kind is one fixed commission of 8 units of the trade's currency, whatever
+    // the amount.
+    const QList<FeeForm::Row> fixed
+        = {{QStringLiteral("すべての金額"), QString(), QStringLiteral("８米ドル")}};
+    auto tab = [&](int index, FeeForm::Side &side) {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(FeeForm::commissionFrame(index, fixed, QStringLiteral("すべての金額"),
+                                                   QStringLiteral("外貨"), side));
+        layout->addStretch();
+        return page;
+    };
+    SSTab1->addTab(tab(0, m_selling), QStringLiteral("売却時"));
+    SSTab1->addTab(tab(1, m_buying), QStringLiteral("購入時"));
+    SSTab1->setCurrentIndex(0);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &gaikatesuuryo::OKButton_Click);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(SSTab1);
+    layout->addLayout(buttons);
+}
+
+void gaikatesuuryo::loadSettings()
+{
+    m_buyingEditor->load();
+    m_sellingEditor->load();
+}
+
+void gaikatesuuryo::OKButton_Click()
+{
+    // A free-setting box that is not a number: the user corrects it first and nothing is
+    // written.
+    for (const CommissionSideEditor *side : {&*m_buyingEditor, &*m_sellingEditor}) {
+        const auto problem = side->check();
+        if (problem.box) {
+            showMessage(this, problem.message);
+            for (int tab = 0; tab < SSTab1->count(); ++tab) {
+                if (SSTab1->widget(tab)->isAncestorOf(problem.box))
+                    SSTab1->setCurrentIndex(tab);
+            }
+            problem.box->setFocus();
+            return;
+        }
+    }
+    m_buyingEditor->write();
+    m_sellingEditor->write();
+    close();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "boxbinding.h"
+#include "feesettingskeeper.h"
+#include "foreignpricesearch.h"
+#include "foreignstocktexts.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class DatePicker;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RecordNavigator;
+
+// The foreign stock window: one purchase and sale of a foreign stock, kept as a record of the
+// `gaikokukabu` table, with prices in the foreign currency and the profit or loss in yen at
+// the rates of the purchase (TTS) and of the sale (TTB). Its buttons work out the profit or
+// loss of a selling price, the break-even price and the price that reaches an expected profit;
+// the arithmetic lives in ForeignProfitAndLoss and ForeignPriceSearch.
+class gaikokukabu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit gaikokukabu(QWidget *parent = nullptr);
+    ~gaikokukabu() override;
+
+    // The menu entry: makes the one window on first use (centred) and brings it to the front.
+    // Opening reformats no box.
+    static gaikokukabu *showFromMenu();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void Command4_Click();
+    void Command6_Click();
+    void Command13_Click();
+    void Command1_Click();
+    void recordReset(int action, int save);
+
+private:
+    void buildForm();
+    void bindRecords();
+    void showSearch(const Outcome<ForeignPriceSearch::Result> &search);
+
+    // Inputs.
+    DatePicker *DTPicker2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QPlainTextEdit *meigaramei = nullptr;
+    QLineEdit *tts = nullptr;
+    QLineEdit *kaine = nullptr;
+    QLineEdit *kabusuu = nullptr;
+    QLineEdit *urine = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *ttb = nullptr;
+    QLineEdit *kitairieki = nullptr;
+
+    // Results.
+    QLineEdit *kai = nullptr;
+    QLineEdit *uri = nullptr;
+    QLineEdit *yaku = nullptr;
+    QLineEdit *soneki = nullptr;
+
+    // Commission setting fields of the record.
+    QLineEdit *flag1 = nullptr;
+    QLineEdit *tesuuryoupercent = nullptr;
+    QLineEdit *tesuuryoukingaku = nullptr;
+    QLineEdit *flag3 = nullptr;
+    QLineEdit *tesuuryoupercents = nullptr;
+    QLineEdit *tesuuryoukingakus = nullptr;
+
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command13 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command6 = nullptr;
+    RecordNavigator *Data1 = nullptr;
+
+    BoxBinding<ForeignStockTexts> m_boxes;
+    std::unique_ptr<FeeSettingsKeeper> m_feeSettings;
+};
