@@ -96,6 +96,16 @@ void FontToolBar::fillFontList()
     setBoxText(CombFonts, text);
 }
 
+void FontToolBar::showFontName(const QString &name)
+{
+    setBoxText(CombFonts, name);
+}
+
+void FontToolBar::showFontSize(const QString &size)
+{
+    setBoxText(CombSize, size);
+}
+
 bool FontToolBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

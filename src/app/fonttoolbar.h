@@ -21,6 +21,10 @@ public:
     // Fills the font name box with every screen font, in the order the system gives them.
     void fillFontList();
 
+    // Shows a text in a box, with the list entry of that text as the current one if there is one.
+    void showFontName(const QString &name);
+    void showFontSize(const QString &size);
+
     QAction *spellCheck() const { return m_spellCheck; }
     QComboBox *CombFonts = nullptr;
     QComboBox *CombSize = nullptr;

@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "appresources.h"
+#include "documentmenus.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
 #include "gaikayokin.h"
@@ -63,6 +64,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->mnuViewStatusBar, &QAction::toggled, m_sbStatusBar, &QWidget::setVisible);
 
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    m_documents = new DocumentMenus(m_mdiArea, m_menus, m_tbToolBar, m_Toolbar1, this);
 
     // The calculators are windows of their own, shown without blocking this one.
     connect(m_menus->mnuKabuj, &QAction::triggered, this, [] { kokunaikabu::showFromMenu(); });

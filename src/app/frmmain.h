@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class Clock;
+class DocumentMenus;
 class FontToolBar;
 class MainStatusBar;
 class FormatToolBar;
@@ -45,6 +46,8 @@ public:
     FormatToolBar *tbToolBar() const { return m_tbToolBar; }
     FontToolBar *Toolbar1() const { return m_Toolbar1; }
     MainStatusBar *sbStatusBar() const { return m_sbStatusBar; }
+    // The document windows' commands behind the menus and toolbars.
+    DocumentMenus *documents() const { return m_documents; }
 
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
@@ -74,4 +77,5 @@ private:
     FormatToolBar *m_tbToolBar = nullptr;
     FontToolBar *m_Toolbar1 = nullptr;
     MainStatusBar *m_sbStatusBar = nullptr;
+    DocumentMenus *m_documents = nullptr;
 };

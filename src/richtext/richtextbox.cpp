@@ -321,13 +321,23 @@ void RichTextBox::printText(QPagedPaintDevice *device) const
     }
 }
 
-bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+QByteArray RichTextBox::richTextOf(const QMimeData *data)
 {
-    return source && source->hasFormat(rtfMimeType());
+    if (!data)
+        return {};
+    for (const QString &type : {rtfMimeType(), u"text/richtext"_qs, u"application/rtf"_qs}) {
+        if (data->hasFormat(type))
+            return data->data(type);
+    }
+    return {};
 }
 
-// The clipboard carries rich text only, written and read as "text/rtf": no plain text and no
-// HTML.
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return !richTextOf(source).isEmpty();
+}
+
+// The clipboard carries rich text only, written as "text/rtf": no plain text and no HTML.
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
@@ -337,9 +347,7 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
-    if (!source)
-        return;
-    const QByteArray rtf = source->data(rtfMimeType());
+    const QByteArray rtf = richTextOf(source);
     if (!rtf.isEmpty())
         setSelRtf(rtf);
 }

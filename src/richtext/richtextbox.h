@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QMimeData;
 class QPagedPaintDevice;
 
 // The rich-text box of a document window: a text editor whose files, clipboard and selection
@@ -66,6 +67,9 @@ public:
     void printText(QPagedPaintDevice *device) const;
 
     static QString rtfMimeType() { return QStringLiteral("text/rtf"); }
+    // The rich text that clipboard data holds as "text/rtf", "text/richtext" or
+    // "application/rtf" (the names other programs use); empty when it holds none.
+    static QByteArray richTextOf(const QMimeData *data);
 
 signals:
     // Every change of the selection or of the insertion point that the user or the program

@@ -1,4 +1,5 @@
 #include "fakeclock.h"
+#include "fakedialogs.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
 #include "frmmain.h"
@@ -57,6 +58,8 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_settings;
     FakeClock m_clock;
+    // The toolbar buttons reach the document commands, whose dialogs the test answers.
+    FakeDialogs m_dialogs;
     std::unique_ptr<frmMain> m_window;
 };
 

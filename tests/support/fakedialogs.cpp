@@ -1,5 +1,7 @@
 #include "fakedialogs.h"
 
+#include <QPrinter>
+
 FakeDialogs::FakeDialogs()
 {
     Dialogs::install(this);
@@ -16,9 +18,51 @@ void FakeDialogs::message(QWidget *, const QString &text, const QString &title)
     titles.append(title);
 }
 
-QMessageBox::StandardButton FakeDialogs::question(QWidget *, const QString &text, const QString &,
-                                                  QMessageBox::StandardButtons)
+QMessageBox::StandardButton FakeDialogs::question(QWidget *parent, const QString &text,
+                                                  const QString &title,
+                                                  QMessageBox::StandardButtons buttons)
+{
+    return questionWithDefault(parent, text, title, buttons, QMessageBox::NoButton);
+}
+
+QMessageBox::StandardButton
+FakeDialogs::questionWithDefault(QWidget *, const QString &text, const QString &,
+                                 QMessageBox::StandardButtons,
+                                 QMessageBox::StandardButton defaultButton)
 {
     questions.append(text);
+    defaultButtons.append(defaultButton);
     return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+}
+
+QString FakeDialogs::openFileName(QWidget *, const FileDialogSettings &settings)
+{
+    openDialogs.append(settings);
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+QString FakeDialogs::saveFileName(QWidget *, const FileDialogSettings &settings)
+{
+    saveDialogs.append(settings);
+    return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+}
+
+bool FakeDialogs::printDialog(QWidget *, const PrintDialogSettings &settings, QPrinter *printer)
+{
+    printDialogs.append(settings);
+    if (printAnswers.isEmpty() || !printAnswers.takeFirst())
+        return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdfFile);
+    return true;
+}
+
+bool FakeDialogs::fontDialog(QWidget *, FontDialogSettings &settings)
+{
+    fontDialogs.append(settings);
+    if (fontAnswers.isEmpty() || !fontAnswers.takeFirst())
+        return false;
+    settings.font = chosenFont;
+    settings.colour = chosenColour;
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 
@@ -17,10 +18,39 @@ public:
     QMessageBox::StandardButton question(QWidget *parent, const QString &text, const QString &title,
                                          QMessageBox::StandardButtons buttons) override;
 
+    QMessageBox::StandardButton
+    questionWithDefault(QWidget *parent, const QString &text, const QString &title,
+                        QMessageBox::StandardButtons buttons,
+                        QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget *parent, const FileDialogSettings &settings) override;
+    QString saveFileName(QWidget *parent, const FileDialogSettings &settings) override;
+    bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
+                     QPrinter *printer) override;
+    bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
 
     QStringList messages;  // texts, in the order shown
     QStringList titles;    // the title of each message
     QStringList questions; // texts of the questions asked
     QList<QMessageBox::StandardButton> answers;
+    QList<QMessageBox::StandardButton> defaultButtons; // of each question, NoButton if none
+
+    // File dialogs: each takes the next file name (an empty one cancels; an empty queue too).
+    QStringList fileNames;
+    QList<FileDialogSettings> openDialogs; // as each open dialog was shown
+    QList<FileDialogSettings> saveDialogs; // as each save dialog was shown
+
+    // Print dialogs: each takes the next answer (false cancels; an empty queue too). A dialog
+    // that is answered prints into the PDF file `pdfFile`.
+    QList<bool> printAnswers;
+    QString pdfFile;
+    QList<PrintDialogSettings> printDialogs;
+
+    // Font dialogs: each takes the next answer; an answered dialog gives `chosenFont` and
+    // `chosenColour`, a cancelled one (or an empty queue) leaves its settings.
+    QList<bool> fontAnswers;
+    QFont chosenFont;
+    QColor chosenColour;
+    QList<FontDialogSettings> fontDialogs; // as each font dialog was shown
 };

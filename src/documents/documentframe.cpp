@@ -1,0 +1,79 @@
+#include "documentframe.h"
+
+#include "commondialog.h"
+#include "frmdocument.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+DocumentFrame::DocumentFrame(QMdiArea *area, QObject *parent)
+    : QObject(parent)
+    , m_area(area)
+{
+    setObjectName(u"documentFrame"_qs);
+    m_dlgCommonDialog = new CommonDialog(u"dlgCommonDialog"_qs, this);
+}
+
+QWidget *DocumentFrame::window() const
+{
+    return m_area->window();
+}
+
+frmDocument *DocumentFrame::activeDocument() const
+{
+    QMdiSubWindow *window = m_area->currentSubWindow();
+    return window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+}
+
+QList<frmDocument *> DocumentFrame::documents() const
+{
+    QList<frmDocument *> result;
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow *window : windows) {
+        if (auto *document = qobject_cast<frmDocument *>(window->widget()))
+            result.append(document);
+    }
+    return result;
+}
+
+frmDocument *DocumentFrame::newDocument()
+{
+    ++m_documentCounter;
+    return addDocument(frmDocument::untitledPrefix() + QString::number(m_documentCounter));
+}
+
+frmDocument *DocumentFrame::addDocument(const QString &caption)
+{
+    auto *document = new frmDocument;
+    document->setCaption(caption);
+    connect(document, &frmDocument::toolbarButtonShown, this, &DocumentFrame::toolbarButtonShown);
+    connect(document, &frmDocument::fontNameShown, this, &DocumentFrame::fontNameShown);
+    connect(document, &frmDocument::fontSizeShown, this, &DocumentFrame::fontSizeShown);
+
+    QMdiSubWindow *window = m_area->addSubWindow(document);
+    // A new window opens at two thirds of the frame's client area.
+    const QSize client = m_area->viewport()->size();
+    window->resize(qMax(320, client.width() * 2 / 3), qMax(200, client.height() * 2 / 3));
+    window->show();
+    m_area->setActiveSubWindow(window);
+    document->setFocus();
+    return document;
+}
+
+QMdiSubWindow *DocumentFrame::subWindowOf(frmDocument *document) const
+{
+    const QList<QMdiSubWindow *> windows = m_area->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->widget() == document)
+            return window;
+    }
+    return nullptr;
+}
+
+void DocumentFrame::discard(frmDocument *document)
+{
+    if (QMdiSubWindow *window = subWindowOf(document))
+        delete window;
+    else
+        delete document;
+}

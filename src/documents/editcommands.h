@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class DocumentFrame;
+class FileCommands;
+class RichTextBox;
+
+// The editing and formatting commands of the document windows: cut, copy and paste in the
+// rich-text clipboard format only, the font dialog, the choices of the font name and size
+// boxes, and the buttons of the two toolbars. They act on the frame's active document window.
+class EditCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    EditCommands(DocumentFrame *frame, FileCommands *fileCommands, QObject *parent = nullptr);
+
+    void cut();
+    void copy();
+    void paste();
+    // Opens a further window, "frmDocument", and gives the text typed next in it the font chosen
+    // in the font dialog (or, after a cancel, the font the dialog was shown with).
+    void fontDialog();
+    // A choice from the list of the font size box or the font name box.
+    void chooseFontSize(const QString &size);
+    void chooseFontName(const QString &name);
+    // A click on the button of the lower toolbar with `key`.
+    void toolbarClick(const QString &key);
+    // A click on the button of the upper toolbar with `key`.
+    void spellCheckClick(const QString &key);
+
+private:
+    RichTextBox *activeBox() const;
+    // Flips bold, italic or underline and shows the button as the selection then is.
+    void flip(const QString &key, std::optional<bool> (RichTextBox::*get)() const,
+              void (RichTextBox::*set)(bool));
+    void align(int code);
+
+    DocumentFrame *m_frame;
+    FileCommands *m_fileCommands;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class CommonDialog;
+class RichTextBox;
+
+// A document window: one rich-text document inside the main window's frame. Its caption is the
+// only record of its file: "Kanelogica N" while untitled, the path last opened or saved under a
+// new name, a guide document's title, or "frmDocument". The modified flag is set by every
+// change of the selection or insertion point and cleared only when the window loads and by the
+// save-changes question; saving leaves it as it is.
+class frmDocument : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmDocument(QWidget *parent = nullptr);
+
+    RichTextBox *rtfText() const { return m_rtfText; }
+    // The window's own dialog, used only by the save-changes question.
+    CommonDialog *dlgCommonDialog1() const { return m_dlgCommonDialog1; }
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    bool isModified() const { return m_modified; }
+
+    // The save-changes question, asked before the window closes: true when it may close.
+    bool queryUnload();
+
+    // The filter of every file dialog of the document windows.
+    static QString fileFilter();
+    static QString untitledPrefix();
+
+signals:
+    // The selection-change step's news for the main window's toolbars: the pressed (1) or
+    // released (0) state of a toolbar button, and the texts of the font name and size boxes.
+    void toolbarButtonShown(const QString &key, int value);
+    void fontNameShown(const QString &name);
+    void fontSizeShown(const QString &size);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutText();
+    void rtfText_SelChange();
+
+    RichTextBox *m_rtfText = nullptr;
+    CommonDialog *m_dlgCommonDialog1 = nullptr;
+    bool m_modified = false;
+};
