@@ -388,6 +388,7 @@ private:
     void commitFont();
     void commitColour();
     const RtfCodePage &currentPage();
+    const RtfCodePage &pageFor(int codePage);
     int currentFont() const;
     CharProps currentProps() const;
     const QTextCharFormat &formatFor(const CharProps &props);
@@ -403,6 +404,8 @@ private:
     int m_overflow = 0; // groups opened beyond MaxDepth and not yet closed
 
     int m_docCodePage = 1252;
+    const RtfCodePage *m_page = nullptr;
+    int m_pageNumber = 0;
     int m_defaultFont = -1;
     QHash<int, FontInfo> m_fonts;
     std::vector<QColor> m_colours; // index 0 may be invalid: the automatic colour
@@ -427,7 +430,10 @@ private:
     QString m_run;
     CharProps m_runProps;
     bool m_runPropsValid = false;
+    // Character formats by their properties, and the same without a font name (font -1).
+    static constexpr qsizetype MaxKeptFormats = 4096;
     QHash<CharProps, QTextCharFormat> m_formats;
+    QHash<CharProps, QTextCharFormat> m_unnamedFormats;
     QTextBlockFormat m_blockFormats[4];
     bool m_blockFormatsMade = false;
 
@@ -1014,7 +1020,17 @@ const RtfCodePage &Parser::currentPage()
     const int font = currentFont();
     const auto it = m_fonts.constFind(font);
     const int codePage = (it != m_fonts.cend() && it->codePage) ? it->codePage : m_docCodePage;
-    return RtfCodePage::forCodePage(codePage);
+    return pageFor(codePage);
+}
+
+// The code page last asked for is kept: text in one font asks for the same page byte by byte.
+const RtfCodePage &Parser::pageFor(int codePage)
+{
+    if (!m_page || codePage != m_pageNumber) {
+        m_page = &RtfCodePage::forCodePage(codePage);
+        m_pageNumber = codePage;
+    }
+    return *m_page;
 }
 
 CharProps Parser::currentProps() const
@@ -1143,18 +1159,35 @@ const QTextCharFormat &Parser::formatFor(const CharProps &props)
     auto it = m_formats.find(props);
     if (it != m_formats.end())
         return it.value();
-    QTextCharFormat format;
+    // A file with thousands of fonts uses most of them once: the formats kept for reuse are
+    // bounded, so that they cost no more memory than the document's own table of them.
+    if (m_formats.size() >= MaxKeptFormats)
+        m_formats.clear();
+    if (m_unnamedFormats.size() >= MaxKeptFormats)
+        m_unnamedFormats.clear();
+
+    // Formats that differ only in font start from one made without a font.
+    CharProps unnamed = props;
+    unnamed.font = -1;
+    auto base = m_unnamedFormats.find(unnamed);
+    if (base == m_unnamedFormats.end()) {
+        QTextCharFormat format;
+        format.setFontPointSize(props.halfPoints / 2.0);
+        format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(props.italic);
+        format.setFontUnderline(props.underline);
+        format.setFontStrikeOut(props.strike);
+        if (props.colour > 0 && size_t(props.colour) < m_colours.size()
+            && m_colours[size_t(props.colour)].isValid())
+            format.setForeground(m_colours[size_t(props.colour)]);
+        base = m_unnamedFormats.insert(unnamed, format);
+    }
     const auto font = m_fonts.constFind(props.font);
-    if (font != m_fonts.cend() && !font->name.isEmpty())
-        format.setFontFamilies({font->name});
-    format.setFontPointSize(props.halfPoints / 2.0);
-    format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(props.italic);
-    format.setFontUnderline(props.underline);
-    format.setFontStrikeOut(props.strike);
-    if (props.colour > 0 && size_t(props.colour) < m_colours.size()
-        && m_colours[size_t(props.colour)].isValid())
-        format.setForeground(m_colours[size_t(props.colour)]);
+    if (font == m_fonts.cend() || font->name.isEmpty())
+        return base.value();
+    QTextCharFormat format = base.value();
+    format.setFontFamilies({font->name});
+    format.setProperty(RtfReader::FontNameKey, font->name);
     return m_formats.insert(props, format).value();
 }
 
@@ -1211,20 +1244,19 @@ void Parser::commitFont()
     if (m_entryFont < 0)
         return;
     FontInfo info;
-    if (m_entryCodePage > 0
-        && RtfCodePage::forCodePage(m_entryCodePage).number() == m_entryCodePage)
+    if (m_entryCodePage > 0 && pageFor(m_entryCodePage).number() == m_entryCodePage)
         info.codePage = m_entryCodePage;
     else if (m_entryCharset == 0)
         // "ANSI": Western, unless the document itself names a single-byte page.
-        info.codePage = RtfCodePage::forCodePage(m_docCodePage).isMultiByte() ? 1252 : 0;
+        info.codePage = pageFor(m_docCodePage).isMultiByte() ? 1252 : 0;
     else if (m_entryCharset == 2)
         info.codePage = 1252;
     else if (m_entryCharset > 0)
         info.codePage = RtfCodePage::codePageForCharset(m_entryCharset);
 
-    const RtfCodePage &page
-        = RtfCodePage::forCodePage(info.codePage ? info.codePage : m_docCodePage);
+    const RtfCodePage &page = pageFor(info.codePage ? info.codePage : m_docCodePage);
     QString name = m_entryName;
+    name.reserve(m_entryName.size() + m_entryBytes.size());
     for (qsizetype i = 0; i < m_entryBytes.size(); ++i) {
         const uchar b = uchar(m_entryBytes[i]);
         if (page.isLeadByte(b) && i + 1 < m_entryBytes.size()) {
@@ -1242,7 +1274,7 @@ void Parser::commitFont()
         m_fonts.insert(m_entryFont, info);
     m_formats.clear();
     m_entryFont = -1;
-    m_entryBytes.clear();
+    m_entryBytes.resize(0); // keeps the buffer for the next entry
     m_entryName.clear();
 }
 
@@ -1252,6 +1284,7 @@ void Parser::commitColour()
     m_red = m_green = m_blue = 0;
     m_colourSet = false;
     m_formats.clear();
+    m_unnamedFormats.clear();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextFormat>
 
 class QIODevice;
 class QTextCursor;
@@ -17,6 +18,12 @@ class RtfReader
 public:
     // Groups nested deeper than this are read as part of the deepest group kept.
     static constexpr int MaxDepth = 256;
+    // The character formats the reader makes hold their font name a second time, as a plain
+    // string under this property. QTextDocument finds a format in its table by a hash in which
+    // a list of font names counts by its type alone, so formats that differ only in font would
+    // all share one hash and every new one would be compared with all the earlier ones: a file
+    // with many fonts would load in time growing with the square of their number.
+    static constexpr int FontNameKey = QTextFormat::UserProperty + 0x52;
 
     // Replaces the document's content. The document is left untouched when reading fails.
     bool read(QIODevice *device, QTextDocument *document);

@@ -1,4 +1,5 @@
 #include "rtfreader.h"
+#include "rtfwriter.h"
 #include "textattributes.h"
 
 #include <QBuffer>
@@ -61,6 +62,7 @@ private slots:
     void insertAtCursor_data();
     void insertAtCursor();
     void insertKeepsTheTargetParagraphAlignment();
+    void manyFontsKeepTheirNamesAndAChangedFontIsSaved();
     void corpus_data();
     void corpus();
     void corpusFormats();
@@ -461,6 +463,39 @@ void tst_RtfReader::insertKeepsTheTargetParagraphAlignment()
     QVERIFY(!(document.begin().blockFormat().alignment() & Qt::AlignHCenter));
     QVERIFY(attributesAt(document, 1).bold);
     QVERIFY(!attributesAt(document, 3).bold);
+}
+
+void tst_RtfReader::manyFontsKeepTheirNamesAndAChangedFontIsSaved()
+{
+    // Fonts 0..1999 are each used once; fonts n and n + 1000 share a name.
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int f = 0; f < 2000; ++f)
+        rtf += "{\\f" + QByteArray::number(f) + " Font " + QByteArray::number(f % 1000) + ";}";
+    rtf += "}";
+    for (int f = 0; f < 2000; ++f)
+        rtf += "\\f" + QByteArray::number(f) + (f % 2 ? "\\b x" : "\\b0 x");
+    rtf += "}";
+    QTextDocument document;
+    QVERIFY(RtfReader().read(rtf, &document));
+    QCOMPARE(document.characterCount(), 2001);
+    for (int f = 0; f < 2000; ++f) {
+        const TextAttributes a = attributesAt(document, f);
+        QCOMPARE(a.family, u"Font "_qs + QString::number(f % 1000));
+        QCOMPARE(a.bold, f % 2 == 1);
+    }
+
+    // The font of loaded text changed as the rich-text box changes it is what is saved.
+    QTextCursor cursor(&document);
+    cursor.setPosition(1);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    QTextCharFormat changed;
+    changed.setFontFamilies({u"Changed"_qs});
+    cursor.mergeCharFormat(changed);
+    QTextDocument reread;
+    QVERIFY(RtfReader().read(RtfWriter::toRtf(&document), &reread));
+    QCOMPARE(attributesAt(reread, 0).family, u"Font 0"_qs);
+    QCOMPARE(attributesAt(reread, 1).family, u"Changed"_qs);
+    QCOMPARE(attributesAt(reread, 2).family, u"Font 2"_qs);
 }
 
 void tst_RtfReader::corpus_data()
