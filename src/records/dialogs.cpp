@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include <QAbstractButton>
+
 namespace {
 Dialogs *installed = nullptr;
 }
@@ -28,6 +30,16 @@ QMessageBox::StandardButton WidgetDialogs::question(QWidget *parent, const QStri
                                                     QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    // The buttons speak the program's language.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, u"はい(&Y)"_qs},
+        {QMessageBox::No, u"いいえ(&N)"_qs},
+        {QMessageBox::Cancel, u"キャンセル"_qs},
+    };
+    for (const auto &[button, caption] : captions) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(caption);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
