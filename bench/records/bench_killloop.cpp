@@ -300,7 +300,30 @@ int main(int argc, char **argv)
     std::printf("integrity failures:                        %d\n", integrityFailures);
     std::printf("records lost:                              %d\n", lostRecords);
     std::printf("killed program failures:                   %d\n", childFailures);
-    const bool sound = failedOpens == 0 && messages == 0 && integrityFailures == 0
+
+    // How long a window's opening waits for a file that another program holds before it says so.
+    double lockedOpenMs = 0;
+    bool lockedSaid = false;
+    {
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_qs, u"holder"_qs);
+            holder.setDatabaseName(path);
+            holder.open();
+            QSqlQuery(holder).exec(u"BEGIN EXCLUSIVE"_qs);
+            const int before = dialogs.shown;
+            QElapsedTimer timer;
+            timer.start();
+            Window window(path, tables.first());
+            lockedOpenMs = double(timer.nsecsElapsed()) / 1e6;
+            lockedSaid = !window.opened && dialogs.shown == before + 1;
+            QSqlQuery(holder).exec(u"ROLLBACK"_qs);
+        }
+        QSqlDatabase::removeDatabase(u"holder"_qs);
+    }
+    std::printf("opening a file another program holds: said so after %.0f ms%s\n", lockedOpenMs,
+                lockedSaid ? "" : " (NOT SAID)");
+
+    const bool sound = lockedSaid && failedOpens == 0 && messages == 0 && integrityFailures == 0
                        && lostRecords == 0 && scratchAfterOpen == 0 && childFailures == 0;
     return sound ? 0 : 1;
 }
