@@ -11,6 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QString section = u"Settings"_qs;
@@ -25,6 +28,51 @@ bool onSomeScreen(const QRect &frame)
             return true;
     }
     return false;
+}
+
+// The screen a frame lies on most, or the primary screen.
+const QScreen *screenOf(const QRect &frame)
+{
+    const QScreen *best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QRect common = screen->geometry().intersected(frame);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+// A frame held to the desktop of its screen (without the panels the system keeps for itself):
+// no wider or higher than that desktop, at its edge where it had to be cut, and with enough of
+// its title bar on it to be taken by the mouse.
+QRect heldToDesktop(const QRect &frame)
+{
+    const QScreen *screen = screenOf(frame);
+    if (!screen)
+        return frame;
+    const QRect desktop = screen->availableGeometry();
+    constexpr int titleBar = 32; // height of the title bar that must stay on the desktop
+    constexpr int grip = 64;     // width of it that must stay on the desktop
+
+    QRect held = frame;
+    if (held.width() > desktop.width()) {
+        held.setWidth(desktop.width());
+        held.moveLeft(desktop.left());
+    }
+    if (held.height() > desktop.height()) {
+        held.setHeight(desktop.height());
+        held.moveTop(desktop.top());
+    }
+    held.moveTop(std::clamp(held.top(), desktop.top(),
+                            std::max(desktop.top(), desktop.bottom() + 1 - titleBar)));
+    held.moveLeft(std::clamp(held.left(), desktop.left() + grip - held.width(),
+                             std::max(desktop.left(), desktop.right() + 1 - grip)));
+    return held;
 }
 
 QString twipsText(double twips)
@@ -49,7 +97,13 @@ void WindowPlacement::load()
         if (!stored.isValid())
             continue;
         // Stored as text and read back as a single-precision number.
-        if (const std::optional<float> value = BoxText::readSingle(stored.toString()))
+        // A list, or anything else that is not one number, gives the default; so does a size
+        // of nothing or less.
+        const bool list = stored.typeId() == QMetaType::QStringList
+                          || stored.typeId() == QMetaType::QVariantList;
+        const std::optional<float> value
+            = list ? std::nullopt : BoxText::readSingle(stored.toString());
+        if (value && std::isfinite(*value) && (i < 2 || *value > 0))
             m_twips[i] = *value;
     }
     m_settings.endGroup();
@@ -58,6 +112,18 @@ void WindowPlacement::load()
     if (!onSomeScreen(m_loadedPixels)) {
         m_twips = defaults;
         m_loadedPixels = Twips::toPixels(m_twips[0], m_twips[1], m_twips[2], m_twips[3], m_window);
+    }
+    // A window larger than the desktop, or out of reach of the mouse, is brought back; what
+    // was brought back is what a run that moves nothing writes.
+    const QRect read = m_loadedPixels;
+    m_loadedPixels = heldToDesktop(read);
+    const std::array<int, 4> readPixels = {read.x(), read.y(), read.width(), read.height()};
+    const std::array<int, 4> heldPixels
+        = {m_loadedPixels.x(), m_loadedPixels.y(), m_loadedPixels.width(), m_loadedPixels.height()};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (heldPixels[i] != readPixels[i])
+            m_twips[i] = Twips::fromPixels(heldPixels[i], i % 2 == 0 ? Twips::dpiX(m_window)
+                                                                     : Twips::dpiY(m_window));
     }
 
     // Before the window exists, a move places its outer frame; a resize always sets the inner

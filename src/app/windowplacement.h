@@ -25,9 +25,10 @@ public:
 
     WindowPlacement(QSettings &settings, QWidget *window);
 
-    // Reads the four values and places the window by them. A missing value, or one that is not
-    // a number, gives that value's default; a placement entirely off every screen gives all
-    // four defaults.
+    // Reads the four values and places the window by them. A missing value, one that is not
+    // a number, or a size of nothing or less gives that value's default; a placement entirely
+    // off every screen gives all four defaults. A window larger than the desktop is cut to it,
+    // and one whose title bar is out of reach is moved back onto the desktop.
     void load();
     // Writes the four values of the window as it stands, unless it is minimised. A maximised
     // window writes its maximised position and size.

@@ -122,6 +122,7 @@ gaikayokin *gaikayokin::showFromMenu()
     bringToFront(window);
     window->gankin->setText(
         BoxText::formatText(window->gankin->text(), BoxText::Pattern::Currency));
+    window->Data1->markProgramChanges();
     return window;
 }
 

@@ -103,6 +103,7 @@ kokunaiteiki *kokunaiteiki::showFromMenu()
     }
     bringToFront(window);
     window->showPrincipalAsCurrency();
+    window->Data4->markProgramChanges();
     return window;
 }
 

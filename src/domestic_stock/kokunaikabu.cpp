@@ -70,6 +70,7 @@ kokunaikabu *kokunaikabu::showFromMenu()
     }
     bringToFront(window);
     window->reformatInputs();
+    window->Data1->markProgramChanges();
     return window;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fontcolourdialog.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,6 +35,16 @@ QMessageBox::StandardButton WidgetDialogs::question(QWidget *parent, const QStri
                                                     QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    // The buttons speak the program's language.
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, u"はい(&Y)"_qs},
+        {QMessageBox::No, u"いいえ(&N)"_qs},
+        {QMessageBox::Cancel, u"キャンセル"_qs},
+    };
+    for (const auto &[button, caption] : captions) {
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(caption);
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -67,7 +68,9 @@ public:
     enum class Kind { Line, Plain, Combo, Date };
 
     // A bound box and what it showed when its record was shown: the record has changed since
-    // then exactly when the box now holds something else.
+    // then exactly when the box now holds something else. What the program itself wrote into
+    // it since (the reformatting of an input) is kept apart, so that a store that fails over
+    // that alone stops no one.
     struct Binding
     {
         Kind kind;
@@ -75,6 +78,16 @@ public:
         QString column;
         QString shownText;
         QDate shownDate;
+        QString programText; // the shown text, or the program's own rewrite of it
+        bool edited = false; // the user typed into the box or picked from it since it was shown
+    };
+
+    // Why the record on screen is being stored.
+    enum class Leave {
+        Move,     // a button was pressed: the user may stay or move on without storing
+        Close,    // the window is closing: the user may keep it open or close without storing
+        Explicit, // the window asked: a failure is said
+        Quietly,  // the window is going or the program ending: no one is left to tell
     };
 
     explicit Private(RecordNavigator *navigator)
@@ -86,7 +99,10 @@ public:
     QDate date(const Binding &binding) const;
     void show(const SimDatabase::Row &row);
     QList<std::pair<QString, QVariant>> changes() const;
-    bool store(QWidget *messageParent);
+    bool userChanged() const;
+    void takeAsShown();
+    void takeAsProgramText();
+    bool store(Leave how);
     void step(Action action);
     void setButtonsEnabled(bool enabled);
     void watchWindow();
@@ -97,6 +113,8 @@ public:
     QList<Binding> bindings;
     SimDatabase db;
     bool open = false;
+    bool openAgainOnPress = false; // the file was in use when the window opened
+    bool ending = false;           // the program is ending
     int count = 0;
     int index = -1;
     qint64 rowid = -1; // the current record, -1 when there is none
@@ -173,6 +191,8 @@ void RecordNavigator::Private::show(const SimDatabase::Row &row)
         // stored) is what it showed.
         binding.shownText = this->text(binding);
         binding.shownDate = date(binding);
+        binding.programText = binding.shownText;
+        binding.edited = false;
     }
 }
 
@@ -196,36 +216,97 @@ QList<std::pair<QString, QVariant>> RecordNavigator::Private::changes() const
     return list;
 }
 
-bool RecordNavigator::Private::store(QWidget *messageParent)
+// Whether anything the user did (typing, picking, the fee settings, a search) differs from
+// what was shown; the program's own reformatting of an input is not counted.
+bool RecordNavigator::Private::userChanged() const
+{
+    for (const Binding &binding : bindings) {
+        if (!binding.box)
+            continue;
+        if (binding.kind == Kind::Date ? date(binding) != binding.shownDate
+                                       : text(binding) != binding.programText)
+            return true;
+    }
+    return false;
+}
+
+void RecordNavigator::Private::takeAsShown()
+{
+    for (Binding &binding : bindings) {
+        if (!binding.box)
+            continue;
+        binding.shownText = text(binding);
+        binding.shownDate = date(binding);
+        binding.programText = binding.shownText;
+        binding.edited = false;
+    }
+}
+
+// The texts now in the boxes that the user has not touched are the program's own.
+void RecordNavigator::Private::takeAsProgramText()
+{
+    for (Binding &binding : bindings) {
+        if (binding.box && !binding.edited
+            && (binding.kind == Kind::Line || binding.kind == Kind::Combo))
+            binding.programText = text(binding);
+    }
+}
+
+// Writes the changed boxes of the current record. True when the record may be left: stored,
+// nothing to store, or the user chose to go on without storing.
+bool RecordNavigator::Private::store(Leave how)
 {
     if (!open || rowid < 0)
         return true;
     const auto values = changes();
     if (values.isEmpty())
         return true;
-    if (!db.update(rowid, values)) {
-        showMessage(messageParent,
-                    u"レコードを保存できませんでした。画面の内容はそのまま残しています。\n"_qs
-                        + db.errorString());
+    if (db.update(rowid, values)) {
+        takeAsShown();
+        return true;
+    }
+    const QString failed = u"レコードを保存できませんでした。\n"_qs + db.errorString();
+    if (how == Leave::Explicit) {
+        if (userChanged() && !ending)
+            showMessage(q->window(), failed + u"\n画面の内容はそのまま残しています。"_qs);
         return false;
     }
-    for (Binding &binding : bindings) {
-        if (!binding.box)
-            continue;
-        binding.shownText = text(binding);
-        binding.shownDate = date(binding);
-    }
+    // Nothing the user did is lost by going on, or there is no one to ask any more.
+    if (!userChanged() || how == Leave::Quietly || ending)
+        return true;
+    const QString question
+        = how == Leave::Move
+              ? u"入力した内容を保存せずに、ほかのレコードへ移動しますか？\n"
+                u"「いいえ」を選ぶと、このレコードにとどまり、入力した内容は画面に残ります。"_qs
+              : u"入力した内容を保存せずに、ウィンドウを閉じますか？\n"
+                u"「いいえ」を選ぶと、ウィンドウは開いたままで、入力した内容は画面に残ります。"_qs;
+    const QMessageBox::StandardButton answer
+        = Dialogs::current().question(q->window(), failed + u"\n\n"_qs + question, applicationTitle,
+                                      QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    // Given up: the closing window does not try again as it hides.
+    takeAsShown();
     return true;
 }
 
 void RecordNavigator::Private::step(Action action)
 {
+    if (!open && openAgainOnPress) {
+        // The file was in use when the window opened: try again, and show its first record.
+        if (q->open()) {
+            emit q->recordReset(action, 0);
+            takeAsProgramText();
+        }
+        return;
+    }
     if (!open || rowid < 0)
         return;
-    const bool saved = !changes().isEmpty();
-    // A record that cannot be written is not left: what the user typed stays on screen.
-    if (!store(q->window()))
+    bool saved = !changes().isEmpty();
+    // A record that cannot be written is left only when the user says so.
+    if (!store(Leave::Move))
         return;
+    saved = saved && changes().isEmpty() && db.failure() == SimDatabase::Failure::None;
 
     SimDatabase::Step direction = SimDatabase::Step::Same;
     switch (action) {
@@ -269,6 +350,8 @@ void RecordNavigator::Private::step(Action action)
     rowid = row->rowid;
     show(*row);
     emit q->recordReset(action, saved ? 1 : 0);
+    // The reset's reformatting of the record now current is the program's own.
+    takeAsProgramText();
 }
 
 void RecordNavigator::Private::setButtonsEnabled(bool enabled)
@@ -324,15 +407,19 @@ RecordNavigator::RecordNavigator(QWidget *parent)
     d->last
         = makeButton(u"Last"_qs, Picture::Last, u"最後のレコード"_qs, &RecordNavigator::moveLast);
 
-    // When the program ends, the record on screen is kept like one that is left.
+    // When the program ends, the record on screen is kept like one that is left. The windows
+    // are gone by then: a failure is not said.
     if (QCoreApplication *app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { d->store(nullptr); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            d->ending = true;
+            d->store(Private::Leave::Quietly);
+        });
     }
 }
 
 RecordNavigator::~RecordNavigator()
 {
-    d->store(nullptr);
+    d->store(Private::Leave::Quietly);
     delete d;
 }
 
@@ -358,30 +445,40 @@ QString RecordNavigator::recordSource() const
 
 void RecordNavigator::bind(QLineEdit *box, const QString &column)
 {
-    d->bindings.append({Private::Kind::Line, box, column, {}, {}});
+    const qsizetype index = d->bindings.size();
+    d->bindings.append({Private::Kind::Line, box, column, {}, {}, {}});
+    connect(box, &QLineEdit::textEdited, this, [this, index] { d->bindings[index].edited = true; });
 }
 
 void RecordNavigator::bind(QPlainTextEdit *box, const QString &column)
 {
-    d->bindings.append({Private::Kind::Plain, box, column, {}, {}});
+    d->bindings.append({Private::Kind::Plain, box, column, {}, {}, {}});
 }
 
 void RecordNavigator::bind(QComboBox *box, const QString &column)
 {
-    d->bindings.append({Private::Kind::Combo, box, column, {}, {}});
+    const qsizetype index = d->bindings.size();
+    d->bindings.append({Private::Kind::Combo, box, column, {}, {}, {}});
+    const auto edited = [this, index] {
+        d->bindings[index].edited = true;
+    };
+    connect(box, &QComboBox::activated, this, edited);
+    if (QLineEdit *line = box->lineEdit())
+        connect(line, &QLineEdit::textEdited, this, edited);
 }
 
 void RecordNavigator::bind(DatePicker *picker, const QString &column)
 {
-    d->bindings.append({Private::Kind::Date, picker, column, {}, {}});
+    d->bindings.append({Private::Kind::Date, picker, column, {}, {}, {}});
 }
 
 bool RecordNavigator::open()
 {
     // A navigator opened again keeps what was typed on the record it showed.
-    d->store(window());
+    d->store(Private::Leave::Explicit);
     d->db.close();
     d->open = false;
+    d->openAgainOnPress = false;
     d->count = 0;
     d->index = -1;
     d->rowid = -1;
@@ -390,6 +487,15 @@ bool RecordNavigator::open()
 
     const auto fail = [this](const QString &message) {
         d->db.close();
+        if (d->db.failure() == SimDatabase::Failure::Locked) {
+            // In use, not broken: the buttons stay live and the next press opens it again.
+            d->openAgainOnPress = true;
+            d->setButtonsEnabled(true);
+            showMessage(window(), message
+                                      + u"\n少し待ってから「データ移動」のボタンを押すと、"
+                                        u"もう一度開きます。"_qs);
+            return false;
+        }
         showMessage(window(), message);
         return false;
     };
@@ -435,7 +541,12 @@ int RecordNavigator::currentIndex() const
 
 bool RecordNavigator::storeCurrent()
 {
-    return d->store(window());
+    return d->store(Private::Leave::Explicit);
+}
+
+void RecordNavigator::markProgramChanges()
+{
+    d->takeAsProgramText();
 }
 
 void RecordNavigator::moveFirst()
@@ -468,9 +579,16 @@ void RecordNavigator::showEvent(QShowEvent *event)
 
 bool RecordNavigator::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window may be on its way out (a window deleted while shown hides from its
-    // destructor), so the message of a failed write gets no parent.
-    if (watched == d->watchedWindow && event->type() == QEvent::Hide)
-        d->store(nullptr);
+    if (watched == d->watchedWindow) {
+        if (event->type() == QEvent::Close && !d->store(Private::Leave::Close)) {
+            // The user keeps the window open with what was typed.
+            event->ignore();
+            return true;
+        }
+        // A window deleted while shown hides from its destructor; a minimised one hides too
+        // and is asked when it is closed or left.
+        if (event->type() == QEvent::Hide)
+            d->store(Private::Leave::Quietly);
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,8 @@ class DatePicker;
 // the simulation database: first, previous, next and last record around the caption
 // "データ移動". Bound boxes show the current record; before the navigator leaves a record it
 // writes every bound box whose text (or date) differs from what was shown for that record.
+// When that write fails, the user chooses between staying on the record and moving on (or
+// closing the window) without storing it; nothing is asked once the program is ending.
 //
 // Child objectNames: "First", "Previous", "Next", "Last" (the buttons), "Caption".
 class RecordNavigator : public QWidget
@@ -38,7 +40,8 @@ public:
 
     // Opens the file and the table and shows the first record. On failure shows a message
     // naming the file and what is wrong, leaves the file untouched, disables the buttons and
-    // returns false; the window stays usable without records.
+    // returns false; the window stays usable without records. A file that another program
+    // holds is said to be in use, and the next press of a button opens it again.
     bool open();
     bool isOpen() const;
 
@@ -47,6 +50,12 @@ public:
 
     // Writes the changed bound boxes of the current record; true when nothing failed.
     bool storeCurrent();
+
+    // The texts the window has just written into boxes the user has not touched (its
+    // reformatting of inputs) are the program's own: they are stored with the record like any
+    // change, but when the record cannot be written they alone stop no one from moving on.
+    // The reformatting a record reset does is taken so without this call.
+    void markProgramChanges();
 
 public slots:
     void moveFirst();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -104,6 +105,30 @@ QString untouched()
     return u"ファイルは変更していません。このウィンドウではレコードの表示と保存ができません。"_qs;
 }
 
+// SQLite's primary result code of a failure, or -1 when it gives none.
+int sqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok)
+        return code & 0xff; // an extended code carries the primary one in its low byte
+    // A failure reported by the driver itself (a commit, say) carries only SQLite's text.
+    const QString text = error.databaseText();
+    if (text.contains(u"is locked"_qs))
+        return 5;
+    if (text.contains(u"readonly database"_qs))
+        return 8;
+    if (text.contains(u"disk is full"_qs))
+        return 13;
+    return -1;
+}
+
+// The journal SQLite keeps beside the file while a store is under way.
+QString journalOf(const QString &path)
+{
+    return path + u"-journal"_qs;
+}
+
 // Runs `statements` and the inserts of a new file in one transaction on `db`.
 bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
 {
@@ -196,6 +221,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     };
     if (QFileInfo::exists(path))
         return fail(u"同じ名前のファイルがすでにあります"_qs);
+    removeLeftovers(path);
 
     // The tables are made in a file of another name, which becomes the database only when it
     // is complete: a failure never leaves half a database in the program folder.
@@ -204,14 +230,15 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     const QFileInfo target(path);
     QString scratchPath;
     {
-        QTemporaryFile reserve(target.absoluteDir().filePath(target.fileName() + u".XXXXXX"_qs));
+        QTemporaryFile reserve(
+            target.absoluteDir().filePath(target.fileName() + u".making-XXXXXX"_qs));
         if (!reserve.open())
             return fail(reserve.errorString());
         scratchPath = reserve.fileName();
     }
     const auto removeScratch = [&scratchPath] {
         QFile::remove(scratchPath);
-        QFile::remove(scratchPath + u"-journal"_qs);
+        QFile::remove(journalOf(scratchPath));
     };
 
     QString why;
@@ -240,6 +267,34 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     return true;
 }
 
+int SimDatabase::removeLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QString name = QRegularExpression::escape(target.fileName());
+    // A make's scratch file: the file's name, ".making-" and six letters or digits (create()).
+    const QRegularExpression marked(u"^%1\\.making-[A-Za-z0-9]{6}(-journal)?$"_qs.arg(name));
+    // The scratch name without the mark, which earlier builds used, could also be a copy the
+    // user keeps ("kanelogica.db.backup"): it is taken only where it cannot be a whole
+    // database: empty, a journal, or beside its journal.
+    const QRegularExpression unmarked(u"^%1\\.[A-Za-z0-9]{6}(-journal)?$"_qs.arg(name));
+
+    int removed = 0;
+    const QStringList names = folder.entryList({target.fileName() + u".*"_qs},
+                                               QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        bool leftover = marked.match(entry).hasMatch();
+        if (!leftover && unmarked.match(entry).hasMatch()) {
+            const QString file = folder.filePath(entry);
+            leftover = entry.endsWith(u"-journal"_qs) || QFileInfo(file).size() == 0
+                       || QFileInfo::exists(journalOf(file));
+        }
+        if (leftover && QFile::remove(folder.filePath(entry)))
+            ++removed;
+    }
+    return removed;
+}
+
 SimDatabase::SimDatabase()
     : m_connection(newConnectionName())
 {}
@@ -253,6 +308,7 @@ bool SimDatabase::open(const QString &path, const QString &table, const QStringL
 {
     close();
     m_error.clear();
+    m_failure = Failure::None;
     m_path = path;
     m_table = table;
 
@@ -260,6 +316,7 @@ bool SimDatabase::open(const QString &path, const QString &table, const QStringL
         m_error = u"データベース ファイルが指定されていません。"_qs;
         return false;
     }
+    removeLeftovers(path);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         if (!create(path, &m_error))
             return false;
@@ -276,6 +333,7 @@ bool SimDatabase::open(const QString &path, const QString &table, const QStringL
         return false;
 
     if (!openConnection(path, false)) {
+        noteFailure(m_db.lastError());
         m_error = u"データベース ファイル「%1」を開けません（%2）。"_qs.arg(shown(path), m_error);
         closeConnection();
         return false;
@@ -308,25 +366,71 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
         return false;
     }
 
-    if (!openConnection(path, true)) {
-        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, m_error)
-                  + untouched();
+    const auto inspect = [&] {
+        if (!openConnection(path, true)) {
+            noteFailure(m_db.lastError());
+            const QString why = m_error;
+            closeConnection();
+            return u"を読めません（%1）。"_qs.arg(why);
+        }
+        const QString problem = checkTable(table, columns);
         closeConnection();
+        return problem;
+    };
+    m_failure = Failure::None;
+    QString problem = inspect();
+    // A store cut off in the middle (the program killed, the power gone) leaves its journal
+    // beside the file. A connection that may not write cannot put the file back as it was
+    // before that store, and says the database is read-only; a connection that may write does
+    // it as it first reads, as it would at any later use of the file.
+    if (!problem.isEmpty() && m_failure == Failure::ReadOnly
+        && QFileInfo::exists(journalOf(path))) {
+        if (rollBackHotJournal(path))
+            problem = inspect();
+        else
+            problem
+                = u"を読めません。前回の保存が途中で終わったままで、元に戻せません（%1）。"_qs.arg(
+                    m_error);
+    }
+    if (problem.isEmpty()) {
+        m_failure = Failure::None;
+        return true;
+    }
+    if (m_failure == Failure::Locked) {
+        m_error = u"データベース ファイル「%1」はほかのプログラムが使用中のため、今は開けません。"
+                  u"ファイルは変更していません。"_qs.arg(file);
         return false;
     }
-    m_error = checkTable(table, columns);
+    m_error = u"データベース ファイル「%1」"_qs.arg(file) + problem + untouched();
+    return false;
+}
+
+// Opens the file for writing and reads from it, which makes SQLite roll back the store that a
+// journal beside the file records. False, with m_error, when that cannot be done.
+bool SimDatabase::rollBackHotJournal(const QString &path)
+{
+    bool ok = openConnection(path, false);
+    if (ok) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        ok = query.exec(u"SELECT count(*) FROM sqlite_master"_qs) && query.next();
+        if (!ok) {
+            noteFailure(query.lastError());
+            m_error = query.lastError().text();
+        }
+        query.finish();
+    } else {
+        noteFailure(m_db.lastError());
+    }
     closeConnection();
-    if (!m_error.isEmpty()) {
-        m_error = u"データベース ファイル「%1」"_qs.arg(file) + m_error + untouched();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 // What is wrong with `table` in the open file, or nothing.
 QString SimDatabase::checkTable(const QString &table, const QStringList &columns)
 {
-    const auto broken = [](const QSqlQuery &query) {
+    const auto broken = [this](const QSqlQuery &query) {
+        noteFailure(query.lastError());
         return u"は壊れているか読めません（%1）。"_qs.arg(query.lastError().text());
     };
     QStringList present;
@@ -369,9 +473,10 @@ bool SimDatabase::openConnection(const QString &path, bool readOnly)
     closeConnection();
     m_db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, m_connection);
     m_db.setDatabaseName(path);
-    // Another program may hold the file for a moment; wait for it rather than fail at once.
-    m_db.setConnectOptions(readOnly ? u"QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=3000"_qs
-                                    : u"QSQLITE_BUSY_TIMEOUT=3000"_qs);
+    // Another program may hold the file for a moment; wait a little for it, but not so long
+    // that the window seems to hang before it says the file is in use.
+    const QString timeout = u"QSQLITE_BUSY_TIMEOUT=%1"_qs.arg(busyTimeoutMs);
+    m_db.setConnectOptions(readOnly ? u"QSQLITE_OPEN_READONLY;"_qs + timeout : timeout);
     if (!m_db.open()) {
         m_error = m_db.lastError().text();
         return false;
@@ -398,6 +503,54 @@ bool SimDatabase::isOpen() const
     return m_db.isValid() && m_db.isOpen();
 }
 
+void SimDatabase::noteFailure(const QSqlError &error)
+{
+    switch (sqliteCode(error)) {
+    case 5: // busy
+    case 6: // locked
+        m_failure = Failure::Locked;
+        break;
+    case 8: // read-only, which is also what a write says once the file was moved or deleted
+        m_failure = QFileInfo::exists(m_path) ? Failure::ReadOnly : Failure::Missing;
+        break;
+    case 13:
+        m_failure = Failure::Full;
+        break;
+    case 10: // input or output
+    case 14: // cannot open (the journal, say)
+        m_failure = QFileInfo::exists(m_path) ? Failure::Other : Failure::Missing;
+        break;
+    default:
+        m_failure = Failure::Other;
+        break;
+    }
+}
+
+// The failure noted last, in the user's words; SQLite's own text where there are none.
+QString SimDatabase::sqlError(const QSqlError &error) const
+{
+    QString why;
+    switch (m_failure) {
+    case Failure::Locked:
+        why = u"ほかのプログラムがファイルを使用中です"_qs;
+        break;
+    case Failure::ReadOnly:
+        why = u"ファイルが読み取り専用です"_qs;
+        break;
+    case Failure::Full:
+        why = u"ディスクの空きが足りません"_qs;
+        break;
+    case Failure::Missing:
+        why = u"ファイルが移動されたか削除されました"_qs;
+        break;
+    case Failure::None:
+    case Failure::Other:
+        why = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        break;
+    }
+    return sqlError(why);
+}
+
 QString SimDatabase::sqlError(const QString &why) const
 {
     return u"データベース ファイル「%1」の表 %2: %3"_qs.arg(shown(m_path), m_table, why);
@@ -410,7 +563,8 @@ int SimDatabase::count()
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(u"SELECT count(*) FROM %1"_qs.arg(quoted(m_table))) || !query.next()) {
-        m_error = sqlError(query.lastError().text());
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
         return -1;
     }
     const int n = query.value(0).toInt();
@@ -455,7 +609,8 @@ std::optional<SimDatabase::Row> SimDatabase::fetch(Step step, qint64 from,
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     const auto fail = [&] {
-        m_error = sqlError(query.lastError().text());
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
         query.finish();
         if (failed)
             *failed = true;
@@ -484,9 +639,11 @@ std::optional<SimDatabase::Row> SimDatabase::fetch(Step step, qint64 from,
 
 bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>> &values)
 {
+    m_failure = Failure::None;
     if (values.isEmpty())
         return true;
     if (!isOpen()) {
+        m_failure = Failure::Other;
         m_error = sqlError(u"ファイルが開かれていません"_qs);
         return false;
     }
@@ -494,12 +651,18 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
     for (const auto &[column, value] : values)
         assignments.append(quoted(column) + u" = ?"_qs);
 
-    if (!m_db.transaction()) {
-        m_error = sqlError(m_db.lastError().text());
-        return false;
-    }
+    // The transaction is run by statements of its own, so that every failure, the commit's
+    // included, comes with SQLite's code.
     QSqlQuery query(m_db);
-    bool ok = query.prepare(
+    const auto fail = [&] {
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
+        return false;
+    };
+    bool ok = query.exec(u"BEGIN IMMEDIATE"_qs);
+    if (!ok)
+        return fail();
+    ok = query.prepare(
         u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table), assignments.join(u", "_qs)));
     if (ok) {
         for (const auto &[column, value] : values)
@@ -508,17 +671,19 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
         ok = query.exec();
     }
     if (!ok) {
-        m_error = sqlError(query.lastError().text());
+        fail();
     } else if (query.numRowsAffected() != 1) {
+        m_failure = Failure::Other;
         m_error = sqlError(u"レコードが見つかりません"_qs);
         ok = false;
     }
     query.finish();
-    if (ok && !m_db.commit()) {
-        m_error = sqlError(m_db.lastError().text());
-        ok = false;
+    if (ok && !query.exec(u"COMMIT"_qs))
+        ok = fail();
+    if (!ok) {
+        // Nothing of it stays; SQLite may have rolled back already, which is no fault.
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
     }
-    if (!ok)
-        m_db.rollback();
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,11 +39,30 @@ public:
     // How many rows a new file carries in each table.
     static constexpr int newFileRows = 50;
 
+    // How long a read or write waits for another program that holds the file before it gives
+    // up and says the file is in use.
+    static constexpr int busyTimeoutMs = 250;
+
+    // Removes the scratch files that a make of the file beside `path` left behind when the
+    // program was stopped in the middle, with their journals; no other name is touched.
+    // Returns how many files went. Opening and making the file call it.
+    static int removeLeftovers(const QString &path);
+
     // Makes a new file at `path` with the four tables, `rows` rows each and the worked example
     // in the first row, dated `today`. The file appears complete or not at all; an existing
     // file is never touched. On failure returns false and sets `error`.
     static bool create(const QString &path, QString *error, int rows = newFileRows,
                        const QDate &today = QDate::currentDate());
+
+    // Why the last open, read or write failed, where the user can do something about it.
+    enum class Failure {
+        None,
+        Locked,   // another program holds the file: trying again later may work
+        ReadOnly, // the file or its folder cannot be written
+        Full,     // the disk is full
+        Missing,  // the file was moved or deleted while open
+        Other,
+    };
 
     SimDatabase();
     ~SimDatabase();
@@ -58,6 +78,7 @@ public:
     void close();
     bool isOpen() const;
     QString errorString() const { return m_error; }
+    Failure failure() const { return m_failure; }
     QString path() const { return m_path; }
     QString tableName() const { return m_table; }
 
@@ -85,13 +106,17 @@ public:
 private:
     bool check(const QString &path, const QString &table, const QStringList &columns);
     QString checkTable(const QString &table, const QStringList &columns);
+    bool rollBackHotJournal(const QString &path);
+    void noteFailure(const QSqlError &error);
     bool openConnection(const QString &path, bool readOnly);
     void closeConnection();
-    QString sqlError(const QString &what) const;
+    QString sqlError(const QString &why) const;
+    QString sqlError(const QSqlError &error) const;
 
     QString m_connection;
     QString m_path;
     QString m_table;
     QString m_error;
+    Failure m_failure = Failure::None;
     QSqlDatabase m_db;
 };

@@ -3,14 +3,18 @@
 #include "frmmain.h"
 #include "mainmenubar.h"
 #include "programfolder.h"
+#include "recordnavigator.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 // The simulation menu opens each calculator as a window of its own, once, on the simulation
 // database in the program folder.
@@ -22,6 +26,8 @@ private slots:
     void initTestCase();
     void entryOpensItsCalculator_data();
     void entryOpensItsCalculator();
+    void aUserWhoTypedNothingIsNeverStopped_data();
+    void aUserWhoTypedNothingIsNeverStopped();
 
 private:
     QTemporaryDir m_folder;
@@ -93,6 +99,80 @@ void tst_SimulationMenu::entryOpensItsCalculator()
     QVERIFY(dialogs.messages.isEmpty());
     calculator->close();
     QCoreApplication::processEvents();
+}
+
+void tst_SimulationMenu::aUserWhoTypedNothingIsNeverStopped_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("navigator");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("国内株") << u"mnuKabuj"_qs << u"kokunaikabu"_qs << u"Data1"_qs << u"kaine"_qs;
+    QTest::newRow("国内定期預金") << u"mnuTekij"_qs << u"kokunaiteiki"_qs << u"Data4"_qs
+                                  << u"gankin"_qs;
+    QTest::newRow("外貨預金") << u"mnuYoking"_qs << u"gaikayokin"_qs << u"Data1"_qs << u"gankin"_qs;
+}
+
+// The windows reformat inputs as they open and as records are shown. When the file cannot
+// take a store, that alone keeps no one on a record; what the user typed is asked about once,
+// and nothing is said once the program ends.
+void tst_SimulationMenu::aUserWhoTypedNothingIsNeverStopped()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    QFETCH(QString, navigator);
+    QFETCH(QString, input);
+
+    FakeDialogs dialogs;
+    QTemporaryDir settingsFolder;
+    QSettings settings(settingsFolder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    FakeClock clock;
+    frmMain main(settings, clock);
+    main.load();
+    main.show();
+    main.menus()->action(entry)->trigger();
+    QWidget *calculator = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == window && w->isVisible())
+            calculator = w;
+    }
+    QVERIFY(calculator);
+    auto *records = calculator->findChild<RecordNavigator *>(navigator);
+    QVERIFY(records && records->isOpen());
+    auto *next = records->findChild<QToolButton *>(u"Next"_qs);
+
+    // Another program is writing to the file, and keeps it.
+    const QString other = u"other program"_qs;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, other);
+        db.setDatabaseName(m_folder.filePath(u"kanelogica.db"_qs));
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(u"BEGIN IMMEDIATE"_qs));
+    }
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(records->currentIndex(), 2);
+    QVERIFY(dialogs.questions.isEmpty());
+
+    auto *box = calculator->findChild<QLineEdit *>(input);
+    box->setFocus();
+    QTest::keyClicks(box, u"5"_qs);
+    dialogs.queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(records->currentIndex(), 3);
+
+    // Typed, and the program ends: the windows are gone, nothing is said, once or twice.
+    QTest::keyClicks(box, u"7"_qs);
+    QVERIFY(main.close());
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    calculator->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
+
+    QSqlDatabase::database(other).close();
+    QSqlDatabase::removeDatabase(other);
 }
 
 QTEST_MAIN(tst_SimulationMenu)

@@ -33,6 +33,8 @@ private slots:
     void minimisedCloseWritesNothing();
     void maximisedCloseWritesTheMaximisedPlacement();
     void theCloseBoxWritesToo();
+    void hostileValuesAreHeldToTheDesktop_data();
+    void hostileValuesAreHeldToTheDesktop();
 
 private:
     void store(const QStringList &values);
@@ -268,6 +270,80 @@ void tst_WindowPlacement::theCloseBoxWritesToo()
     QCoreApplication::sendEvent(window, &closeBox);
     QVERIFY(closeBox.isAccepted());
     QCOMPARE(stored().at(0), QString::number(Twips::fromPixels(90, Twips::dpiX(window))));
+}
+
+void tst_WindowPlacement::hostileValuesAreHeldToTheDesktop_data()
+{
+    QTest::addColumn<QVariantList>("values"); // texts, or a list where a value should be
+    QTest::addColumn<QRect>("expected");      // (-1, -1): the desktop's own edge on that axis
+
+    const auto texts = [](std::initializer_list<const char16_t *> list) {
+        QVariantList values;
+        for (const char16_t *text : list)
+            values.append(QString::fromUtf16(text));
+        return values;
+    };
+    QTest::newRow("a size of 1e9 twips is cut to the desktop")
+        << texts({u"2000", u"1500", u"1e9", u"1e9"}) << QRect(-1, -1, -1, -1);
+    QTest::newRow("a size of 3.4e38, near the largest single, is cut to the desktop")
+        << texts({u"1000", u"1000", u"3.4e38", u"3.4e38"}) << QRect(-1, -1, -1, -1);
+    QTest::newRow("a size of 576000 twips, 400 inches, is cut to the desktop")
+        << texts({u"1000", u"1000", u"576000", u"576000"}) << QRect(-1, -1, -1, -1);
+    QTest::newRow("a width alone too large is cut, the height kept")
+        << texts({u"2000", u"1500", u"576000", u"7500"})
+        << QRect(-1, pixels(0, 1500, 0, 0).y(), -1, pixels(0, 0, 0, 7500).height());
+    QTest::newRow("a negative size gives the default size")
+        << texts({u"2000", u"1500", u"-9000", u"-7500"}) << pixels(2000, 1500, 6500, 6500);
+    QTest::newRow("a size of nothing gives the default size")
+        << texts({u"2000", u"1500", u"0", u"0"}) << pixels(2000, 1500, 6500, 6500);
+    QTest::newRow("a title bar above the desktop comes down onto it")
+        << texts({u"2000", u"-1500", u"9000", u"7500"})
+        << QRect(pixels(2000, 0, 0, 0).x(), -1, pixels(0, 0, 9000, 0).width(),
+                 pixels(0, 0, 0, 7500).height());
+    QTest::newRow("a list where a size should be gives the default size")
+        << QVariantList{u"2000"_qs, u"1500"_qs, QStringList{u"9000"_qs, u"7500"_qs},
+                        QVariantList{1, 2}}
+        << pixels(2000, 1500, 6500, 6500);
+}
+
+void tst_WindowPlacement::hostileValuesAreHeldToTheDesktop()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QRect, expected);
+    const QStringList keys = {u"MainLeft"_qs, u"MainTop"_qs, u"MainWidth"_qs, u"MainHeight"_qs};
+    for (int i = 0; i < keys.size(); ++i)
+        m_settings->setValue(u"Settings/"_qs + keys.at(i), values.at(i));
+    m_settings->sync();
+
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    if (expected.x() == -1)
+        expected.moveLeft(desktop.left());
+    if (expected.y() == -1)
+        expected.moveTop(desktop.top());
+    if (expected.width() == -1)
+        expected.setWidth(desktop.width());
+    if (expected.height() == -1)
+        expected.setHeight(desktop.height());
+
+    // The program starts, shows its window held to the desktop, and closes as always.
+    frmMain *window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->frameGeometry(), expected);
+    QVERIFY(window->close());
+
+    // What it writes places the next run the same way.
+    m_window.reset();
+    m_settings->sync();
+    for (const QString &value : stored()) {
+        bool number = false;
+        value.toDouble(&number);
+        QVERIFY2(number, qPrintable(value));
+    }
+    frmMain *next = makeWindow();
+    next->show();
+    QVERIFY(QTest::qWaitForWindowExposed(next));
+    QCOMPARE(next->frameGeometry(), expected);
 }
 
 QTEST_MAIN(tst_WindowPlacement)

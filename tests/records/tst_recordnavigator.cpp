@@ -1,7 +1,9 @@
+#include "boxtext.h"
 #include "datepicker.h"
 #include "fakedialogs.h"
 #include "programfolder.h"
 #include "recordnavigator.h"
+#include "simdatabase.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +191,14 @@ private slots:
     void failedWriteKeepsTheRecordOnScreen();
     void emptyTableIsSaidAndNeverFilled();
     void fileThatCannotBeMadeIsSaid();
+    void hotJournalIsRolledBackAndTheRecordsShow();
+    void fileInUseIsSaidAndOpenedOnTheNextPress();
+    void failedStoreAsksToStayOrMoveOn_data();
+    void failedStoreAsksToStayOrMoveOn();
+    void programReformattingAloneNeverStops_data();
+    void programReformattingAloneNeverStops();
+    void closingWithAFailedStoreAsksOnceAndTheEndSaysNothing();
+    void leftoverScratchFilesGoWhenTheFileIsOpened();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -773,10 +784,11 @@ void tst_RecordNavigator::failedWriteKeepsTheRecordOnScreen()
     // Another program takes the column away while the record is on screen.
     QVERIFY(execute({u"ALTER TABLE gaikayokin RENAME COLUMN meisyo TO namae"_qs}));
     QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    dialogs->queueAnswer(QMessageBox::No); // stay
     press(window, u"Next"_qs);
-    QCOMPARE(dialogs->messages.size(), 1);
-    QVERIFY2(dialogs->messages.first().contains(u"保存できませんでした"_qs),
-             qPrintable(dialogs->messages.first()));
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY2(dialogs->questions.first().contains(u"保存できませんでした"_qs),
+             qPrintable(dialogs->questions.first()));
     QCOMPARE(name->text(), u"大切な入力"_qs);
     QCOMPARE(window->navigator->currentIndex(), 0);
     QCOMPARE(reset.size(), 0);
@@ -786,7 +798,8 @@ void tst_RecordNavigator::failedWriteKeepsTheRecordOnScreen()
     press(window, u"Next"_qs);
     QCOMPARE(window->navigator->currentIndex(), 1);
     QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(), u"大切な入力"_qs);
-    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->messages.isEmpty());
 }
 
 void tst_RecordNavigator::emptyTableIsSaidAndNeverFilled()
@@ -823,6 +836,342 @@ void tst_RecordNavigator::fileThatCannotBeMadeIsSaid()
     QVERIFY2(message.contains(u"作成できません"_qs), qPrintable(message));
     QVERIFY(!window->findChild<QToolButton *>(u"First"_qs)->isEnabled());
     QVERIFY(!QFileInfo::exists(ProgramFolder::path()));
+}
+
+namespace {
+
+// Another program with the file open on a connection of its own.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path = databasePath())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~OtherProgram()
+    {
+        QSqlDatabase::database(name).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    bool run(const QString &statement)
+    {
+        QSqlQuery query(QSqlDatabase::database(name));
+        const bool ok = query.exec(statement);
+        if (!ok)
+            qWarning() << statement << query.lastError().text();
+        return ok;
+    }
+    // Holds the file as a program writing to it does: no one else can read or write it.
+    bool holdExclusively() { return run(u"BEGIN EXCLUSIVE"_qs); }
+    // Holds the file as a program in the middle of a store does: others read but cannot write.
+    bool holdForWriting() { return run(u"BEGIN IMMEDIATE"_qs); }
+    bool letGo() { return run(u"ROLLBACK"_qs); }
+
+private:
+    const QString name = u"other program"_qs;
+};
+
+QString integrity(const QString &path = databasePath())
+{
+    OtherProgram reader(path);
+    QSqlQuery query(QSqlDatabase::database(u"other program"_qs));
+    if (!query.exec(u"PRAGMA integrity_check"_qs) || !query.next())
+        return query.lastError().text();
+    return query.value(0).toString();
+}
+
+} // namespace
+
+// A store cut off in the middle leaves its journal beside the file, the records half written.
+// Copying the file and the journal while a store is under way makes the same pair.
+void tst_RecordNavigator::hotJournalIsRolledBackAndTheRecordsShow()
+{
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(u"kanelogica.db"_qs);
+    QString error;
+    QVERIFY2(SimDatabase::create(source, &error), qPrintable(error));
+    const QByteArray whole = fileDigest(source);
+    {
+        OtherProgram writer(source);
+        // A cache of a few pages makes SQLite write changed pages into the file before the
+        // store ends, once their old contents are safe in the journal.
+        QVERIFY(writer.run(u"PRAGMA cache_size = 2"_qs));
+        QVERIFY(writer.run(u"BEGIN"_qs));
+        QVERIFY(writer.run(u"UPDATE teikij SET meisyo = hex(zeroblob(1000)), gannkinn = '0'"_qs));
+        QVERIFY(writer.run(u"UPDATE gaikayokin SET meisyo = hex(zeroblob(1000))"_qs));
+        QVERIFY(QFile::exists(source + u"-journal"_qs));
+        QVERIFY(QFile::copy(source, databasePath()));
+        QVERIFY(QFile::copy(source + u"-journal"_qs, databasePath() + u"-journal"_qs));
+        QVERIFY(writer.letGo());
+    }
+    QVERIFY(fileDigest(databasePath()) != whole); // half written
+
+    QPointer<TestWindow> window = new TestWindow(u"teikij"_qs);
+    window->show();
+    QVERIFY(window->opened);
+    QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(u'\n')));
+    QCOMPARE(window->navigator->recordCount(), 50);
+    QCOMPARE(window->box<QLineEdit>(u"meisyo"_qs)->text(), QString());
+    QVERIFY(!QFile::exists(databasePath() + u"-journal"_qs));
+    QCOMPARE(cell(u"teikij"_qs, 0, u"gannkinn"_qs).toString(), u"1000000"_qs);
+    QVERIFY(cell(u"gaikayokin"_qs, 7, u"meisyo"_qs).isNull());
+    QCOMPARE(integrity(), u"ok"_qs);
+
+    // And the records take stores again.
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"戻った"_qs);
+    press(window, u"Next"_qs);
+    QCOMPARE(cell(u"teikij"_qs, 0, u"meisyo"_qs).toString(), u"戻った"_qs);
+}
+
+void tst_RecordNavigator::fileInUseIsSaidAndOpenedOnTheNextPress()
+{
+    QString error;
+    QVERIFY2(SimDatabase::create(databasePath(), &error), qPrintable(error));
+    const QByteArray before = fileDigest(databasePath());
+    OtherProgram other;
+    QVERIFY(other.holdExclusively());
+
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    QVERIFY(!window->opened);
+    QCOMPARE(dialogs->messages.size(), 1);
+    const QString message = dialogs->messages.first();
+    QVERIFY2(message.contains(QDir::toNativeSeparators(databasePath())), qPrintable(message));
+    QVERIFY2(message.contains(u"使用中"_qs), qPrintable(message));
+    QVERIFY2(!message.contains(u"壊れて"_qs), qPrintable(message));
+    QVERIFY(window->findChild<QToolButton *>(u"Next"_qs)->isEnabled());
+
+    // Still held: the press says so again and opens nothing.
+    press(window, u"Next"_qs);
+    QCOMPARE(dialogs->messages.size(), 2);
+    QVERIFY(!window->navigator->isOpen());
+
+    // Let go: the next press opens the file on its first record.
+    QVERIFY(other.letGo());
+    QSignalSpy reset(window->navigator, &RecordNavigator::recordReset);
+    press(window, u"Next"_qs);
+    QVERIFY(window->navigator->isOpen());
+    QCOMPARE(window->navigator->currentIndex(), 0);
+    QCOMPARE(window->box<QLineEdit>(u"gankin"_qs)->text(), u"1000000"_qs);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(dialogs->messages.size(), 2);
+    press(window, u"Next"_qs);
+    QCOMPARE(window->navigator->currentIndex(), 1);
+    QCOMPARE(fileDigest(databasePath()), before);
+}
+
+void tst_RecordNavigator::failedStoreAsksToStayOrMoveOn_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("moveOn");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("another program holds the file, the user stays")
+        << u"held"_qs << false << u"使用中"_qs;
+    QTest::newRow("another program holds the file, the user moves on without storing")
+        << u"held"_qs << true << u"使用中"_qs;
+    QTest::newRow("the file was moved away, the user moves on without storing")
+        << u"moved"_qs << true << u"移動されたか削除されました"_qs;
+    QTest::newRow("the file is read-only, the user stays")
+        << u"read-only"_qs << false << u"読み取り専用"_qs;
+}
+
+void tst_RecordNavigator::failedStoreAsksToStayOrMoveOn()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, moveOn);
+    QFETCH(QString, says);
+
+    QFile file(databasePath());
+    if (cause == u"read-only") {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes to read-only files");
+        QString error;
+        QVERIFY(SimDatabase::create(databasePath(), &error));
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    QVERIFY(window->opened);
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    name->setFocus();
+    QTest::keyClicks(name, u"typed"_qs);
+
+    OtherProgram other;
+    const QString moved = databasePath() + u".moved"_qs;
+    if (cause == u"held")
+        QVERIFY(other.holdForWriting());
+    else if (cause == u"moved")
+        QVERIFY(QFile::rename(databasePath(), moved));
+
+    dialogs->queueAnswer(moveOn ? QMessageBox::Yes : QMessageBox::No);
+    press(window, u"Next"_qs);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY(dialogs->messages.isEmpty());
+    const QString question = dialogs->questions.first();
+    QVERIFY2(question.contains(QDir::toNativeSeparators(databasePath())), qPrintable(question));
+    QVERIFY2(question.contains(says), qPrintable(question));
+    QVERIFY2(question.contains(u"保存せずに"_qs), qPrintable(question));
+    if (moveOn) {
+        QCOMPARE(window->navigator->currentIndex(), 1);
+        QCOMPARE(name->text(), QString());
+        // Nothing further is asked for the record given up, on this move or any later one.
+        press(window, u"Previous"_qs);
+        QCOMPARE(window->navigator->currentIndex(), 0);
+        QCOMPARE(dialogs->questions.size(), 1);
+    } else {
+        QCOMPARE(window->navigator->currentIndex(), 0);
+        QCOMPARE(name->text(), u"typed"_qs);
+    }
+    if (cause == u"held")
+        QVERIFY(other.letGo());
+    else if (!moveOn) // closing asks again; the user gives the record up
+        dialogs->queueAnswer(QMessageBox::Yes);
+    window->close();
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(dialogs->messages.isEmpty());
+    if (cause == u"held") // let go, the record the user stayed on is stored as it closes
+        QCOMPARE(cell(u"gaikayokin"_qs, 0, u"meisyo"_qs).toString(),
+                 moveOn ? QString() : u"typed"_qs);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+}
+
+void tst_RecordNavigator::programReformattingAloneNeverStops_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("the window's reformatting as it opens") << u"opening"_qs << false;
+    QTest::newRow("the record reset's reformatting") << u"reset"_qs << false;
+    QTest::newRow("a text the user typed") << u"typed"_qs << true;
+    QTest::newRow("a typed text the window then reformats") << u"typed, reformatted"_qs << true;
+    QTest::newRow("a value the program writes for the user, as the fee settings do")
+        << u"written for the user"_qs << true;
+}
+
+void tst_RecordNavigator::programReformattingAloneNeverStops()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asked);
+
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *principal = window->box<QLineEdit>(u"gankin"_qs);
+    const auto reformat = [principal] {
+        principal->setText(BoxText::formatText(principal->text(), BoxText::Pattern::Currency));
+    };
+    if (change == u"reset") {
+        QObject::connect(window->navigator, &RecordNavigator::recordReset, principal, reformat);
+        press(window, u"Last"_qs);
+        press(window, u"First"_qs);
+    } else if (change == u"opening") {
+        reformat();
+        window->navigator->markProgramChanges();
+    } else if (change.startsWith(u"typed")) {
+        principal->setFocus();
+        principal->selectAll();
+        QTest::keyClicks(principal, u"2000000"_qs);
+        if (change.endsWith(u"reformatted")) {
+            reformat();
+            window->navigator->markProgramChanges();
+        }
+    } else {
+        window->box<QLineEdit>(u"ttb"_qs)->setText(u"-"_qs); // unbound: never a change
+        principal->setText(u"123"_qs);
+    }
+    QVERIFY(principal->text() != u"1000000"_qs);
+
+    OtherProgram other;
+    QVERIFY(other.holdForWriting());
+    const int index = window->navigator->currentIndex();
+    press(window, u"Next"_qs);
+    QCOMPARE(dialogs->questions.size(), asked ? 1 : 0);
+    QCOMPARE(window->navigator->currentIndex(), asked ? index : index + 1);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void tst_RecordNavigator::closingWithAFailedStoreAsksOnceAndTheEndSaysNothing()
+{
+    QPointer<TestWindow> window = new TestWindow(u"gaikayokin"_qs);
+    window->show();
+    auto *name = window->box<QLineEdit>(u"meisyo"_qs);
+    name->setFocus();
+    QTest::keyClicks(name, u"typed"_qs);
+    OtherProgram other;
+    QVERIFY(other.holdForWriting());
+
+    // "No": the window stays open with what was typed.
+    dialogs->queueAnswer(QMessageBox::No);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QCOMPARE(name->text(), u"typed"_qs);
+    QCOMPARE(dialogs->questions.size(), 1);
+    QVERIFY2(dialogs->questions.first().contains(u"閉じますか"_qs),
+             qPrintable(dialogs->questions.first()));
+
+    // "Yes": it closes, and nothing more is said as it goes.
+    dialogs->queueAnswer(QMessageBox::Yes);
+    QVERIFY(window->close());
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(dialogs->questions.size(), 2);
+    QVERIFY(dialogs->messages.isEmpty());
+
+    // The program ends with a typed record that cannot be stored: the windows are gone by
+    // then, and neither the navigator nor its window says anything, once or twice.
+    window = new TestWindow(u"teikij"_qs);
+    window->show();
+    window->box<QLineEdit>(u"meisyo"_qs)->setText(u"at the end"_qs);
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit"));
+    QVERIFY(!window->navigator->storeCurrent());
+    delete window.data();
+    QCOMPARE(dialogs->questions.size(), 2);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void tst_RecordNavigator::leftoverScratchFilesGoWhenTheFileIsOpened()
+{
+    const QDir folder(ProgramFolder::path());
+    const auto put = [&](const QString &name, const QByteArray &content) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    const QByteArray sqlite("SQLite format 3\0 and the rest", 30);
+    // Left by makes that were cut off: marked, or under the older unmarked name while empty,
+    // beside its journal or a journal on its own.
+    put(u"kanelogica.db.making-aB3dEf"_qs, sqlite);
+    put(u"kanelogica.db.making-aB3dEf-journal"_qs, "journal");
+    put(u"kanelogica.db.making-Zz9Yy8"_qs, {});
+    put(u"kanelogica.db.Qw3rTy"_qs, {});
+    put(u"kanelogica.db.AsDfGh"_qs, sqlite);
+    put(u"kanelogica.db.AsDfGh-journal"_qs, "journal");
+    put(u"kanelogica.db.ZxCvBn-journal"_qs, "journal");
+    // The user's own: never touched.
+    put(u"kanelogica.db.backup"_qs, sqlite);
+    put(u"kanelogica.db.bak"_qs, {});
+    put(u"kanelogica.db.making-toolong1"_qs, {});
+    put(u"notes.db.Qw3rTy"_qs, {});
+
+    // Making the file takes them away, and so does every later open.
+    auto *window = new TestWindow(u"teikij"_qs);
+    QVERIFY(window->opened);
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    const QStringList kept
+        = {u"kanelogica.db"_qs, u"kanelogica.db.backup"_qs, u"kanelogica.db.bak"_qs,
+           u"kanelogica.db.making-toolong1"_qs, u"notes.db.Qw3rTy"_qs};
+    QCOMPARE(sorted(folderEntries()), kept);
+    delete window;
+
+    put(u"kanelogica.db.making-Gh7jK2"_qs, sqlite);
+    window = new TestWindow(u"teikij"_qs);
+    QVERIFY(window->opened);
+    QCOMPARE(sorted(folderEntries()), kept);
+    QVERIFY(dialogs->messages.isEmpty());
 }
 
 QTEST_MAIN(tst_RecordNavigator)
