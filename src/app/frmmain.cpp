@@ -6,6 +6,7 @@
 #include "formattoolbar.h"
 #include "gaikayokin.h"
 #include "gaikokukabu.h"
+#include "helpmenu.h"
 #include "kokunaikabu.h"
 #include "kokunaiteiki.h"
 #include "mainmenubar.h"
@@ -79,6 +80,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
             [this] { arrange(MdiArrangement::TileVertical); });
     connect(m_menus->mnuWindowArrangeIcons, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::ArrangeIcons); });
+    m_helpMenu = new HelpMenu(*m_menus, this);
 }
 
 frmMain::~frmMain() = default;

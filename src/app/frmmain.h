@@ -7,6 +7,7 @@ class DocumentMenus;
 class FontToolBar;
 class MainStatusBar;
 class FormatToolBar;
+class HelpMenu;
 class MainMenuBar;
 class MenuBarRows;
 class QMdiArea;
@@ -48,6 +49,8 @@ public:
     MainStatusBar *sbStatusBar() const { return m_sbStatusBar; }
     // The document windows' commands behind the menus and toolbars.
     DocumentMenus *documents() const { return m_documents; }
+    // The ﾍﾙﾌﾟ menu's commands: the help file and the about box.
+    HelpMenu *helpMenu() const { return m_helpMenu; }
 
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
@@ -78,4 +81,5 @@ private:
     FontToolBar *m_Toolbar1 = nullptr;
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
+    HelpMenu *m_helpMenu = nullptr;
 };

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "programlauncher.h"
+
+// Starts programs as processes of their own that outlive this one.
+class ProcessLauncher : public ProgramLauncher
+{
+public:
+    bool start(const QString &path) override;
+};

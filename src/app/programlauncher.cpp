@@ -1,0 +1,3 @@
+#include "programlauncher.h"
+
+ProgramLauncher::~ProgramLauncher() = default;
