@@ -23,11 +23,10 @@ constexpr double buttonHeight = 420;
 constexpr double gap = 120;
 
 const QString description = QStringLiteral(
-    "国内株・外国株・国内定期預金・外貨預金の損益を、手数料と税金を差し引いて試算する"
-    "投資・運用損益シミュレーションです。");
+    "国内株・外国株・国内定期預金・外貨預金の損益を、手数料と税金を差し引いて試算します。");
 const QString disclaimer = QStringLiteral(
-    "警告: 計算結果は目安です。実際の手数料・税金・為替レートは金融機関や税制によって"
-    "異なります。投資の判断はご自身の責任で行ってください。");
+    "警告: 計算結果は目安です。実際の手数料、税金、レートは金融機関や税制によって"
+    "異なります。投資はご自身の判断と責任で行ってください。");
 
 // The box's Japanese face; where it is not installed, a Japanese sans-serif stands in.
 QFont gothic()
@@ -145,7 +144,7 @@ void frmAbout::layOut()
     cmdSysInfo->setGeometry(buttonLeft, cmdOK->geometry().bottom() + 1 + y(gap), x(buttonWidth),
                             y(buttonHeight));
     bottom = place(lblDisclaimer, x(margin), lowerTop, buttonLeft - x(margin) - x(margin),
-                   y(1200));
+                   y(600));
 
     bottom = qMax(bottom, cmdSysInfo->geometry().bottom() + 1);
     setFixedSize(x(boxWidth), bottom + y(margin));

@@ -97,7 +97,7 @@ HelpViewer::HelpViewer(QWidget *owner)
     connect(helpText, &QTextBrowser::backwardAvailable, actBack, &QAction::setEnabled);
     connect(helpText, &QTextBrowser::forwardAvailable, actForward, &QAction::setEnabled);
     connect(helpText, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
-    connect(helpText, &QTextBrowser::sourceChanged, this, [this] {
+    connect(helpText, &QTextBrowser::historyChanged, this, [this] {
         updateTitle();
         highlightAll(findBar->isVisible() ? findBar->findText->text() : QString());
     });
@@ -175,6 +175,7 @@ bool HelpViewer::showContents(const QString &path)
         helpText->setSource(contents, QTextDocument::HtmlResource);
     }
     helpText->clearHistory();
+    updateTitle();
     if (firstShow)
         centreOnScreen(this);
     bringToFront(this);
