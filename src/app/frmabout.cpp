@@ -24,9 +24,9 @@ constexpr double gap = 120;
 
 const QString description = QStringLiteral(
     "国内株・外国株・国内定期預金・外貨預金の損益を、手数料と税金を差し引いて試算します。");
-const QString disclaimer = QStringLiteral(
-    "警告: 計算結果は目安です。実際の手数料、税金、レートは金融機関や税制によって"
-    "異なります。投資はご自身の判断と責任で行ってください。");
+const QString disclaimer
+    = QStringLiteral("警告: 計算結果は目安です。実際の手数料、税金、レートは金融機関や税制によって"
+                     "異なります。投資はご自身の判断と責任で行ってください。");
 
 // The box's Japanese face; where it is not installed, a Japanese sans-serif stands in.
 QFont gothic()
@@ -119,11 +119,15 @@ QLabel *frmAbout::addLabel(const QString &name, const QString &text)
 // that are installed, so nothing is cut off when a stand-in face runs taller.
 void frmAbout::layOut()
 {
-    const auto x = [this](double twips) { return Twips::toPixelsX(twips, this); };
-    const auto y = [this](double twips) { return Twips::toPixelsY(twips, this); };
+    const auto x = [this](double twips) {
+        return Twips::toPixelsX(twips, this);
+    };
+    const auto y = [this](double twips) {
+        return Twips::toPixelsY(twips, this);
+    };
     const auto place = [](QLabel *label, int left, int top, int width, int height) {
-        const int needed = label->wordWrap() ? label->heightForWidth(width)
-                                             : label->sizeHint().height();
+        const int needed
+            = label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height();
         label->setGeometry(left, top, width, qMax(height, needed));
         return label->geometry().bottom() + 1;
     };
@@ -143,8 +147,7 @@ void frmAbout::layOut()
     cmdOK->setGeometry(buttonLeft, lowerTop, x(buttonWidth), y(buttonHeight));
     cmdSysInfo->setGeometry(buttonLeft, cmdOK->geometry().bottom() + 1 + y(gap), x(buttonWidth),
                             y(buttonHeight));
-    bottom = place(lblDisclaimer, x(margin), lowerTop, buttonLeft - x(margin) - x(margin),
-                   y(600));
+    bottom = place(lblDisclaimer, x(margin), lowerTop, buttonLeft - x(margin) - x(margin), y(600));
 
     bottom = qMax(bottom, cmdSysInfo->geometry().bottom() + 1);
     setFixedSize(x(boxWidth), bottom + y(margin));

@@ -25,8 +25,8 @@ constexpr int largestZoom = 12;
 QFont readingFont()
 {
     QFont font;
-    font.setFamilies({u"Noto Sans CJK JP"_qs, u"IPAexGothic"_qs, u"IPAGothic"_qs,
-                      u"VL Gothic"_qs, u"Meiryo"_qs});
+    font.setFamilies({u"Noto Sans CJK JP"_qs, u"IPAexGothic"_qs, u"IPAGothic"_qs, u"VL Gothic"_qs,
+                      u"Meiryo"_qs});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(10.5);
     return font;
@@ -72,9 +72,9 @@ HelpViewer::HelpViewer(QWidget *owner)
                             style()->standardIcon(QStyle::SP_FileDialogContentsView),
                             QKeySequence::keyBindings(QKeySequence::Find));
     toolBar->addSeparator();
-    actZoomIn = addToolAction(u"actZoomIn"_qs, u"拡大"_qs, QIcon(),
-                              {QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                               QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    actZoomIn = addToolAction(
+        u"actZoomIn"_qs, u"拡大"_qs, QIcon(),
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     actZoomOut = addToolAction(u"actZoomOut"_qs, u"縮小"_qs, QIcon(),
                                {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
     actZoomReset = addToolAction(u"actZoomReset"_qs, u"標準の大きさ"_qs, QIcon(),
@@ -90,8 +90,7 @@ HelpViewer::HelpViewer(QWidget *owner)
     findBackAgain->setShortcuts(QKeySequence::FindPrevious);
     addAction(findBackAgain);
 
-    connect(actContents, &QAction::triggered, this,
-            [this] { showTopic(m_file.contentsTopic()); });
+    connect(actContents, &QAction::triggered, this, [this] { showTopic(m_file.contentsTopic()); });
     connect(actBack, &QAction::triggered, helpText, &QTextBrowser::backward);
     connect(actForward, &QAction::triggered, helpText, &QTextBrowser::forward);
     connect(helpText, &QTextBrowser::backwardAvailable, actBack, &QAction::setEnabled);
@@ -220,8 +219,8 @@ void HelpViewer::find(const QString &text, bool backward)
         findBar->setFound(true);
         return;
     }
-    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward
-                                                    : QTextDocument::FindFlags();
+    const QTextDocument::FindFlags flags
+        = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
     bool found = helpText->find(text, flags);
     if (!found) {
         const QTextCursor before = helpText->textCursor();

@@ -43,8 +43,8 @@ bool GetKeyValue(Registry &registry, Registry::Root root, const QString &keyName
 bool StartSysInfo(Registry &registry, ProgramLauncher &launcher, QWidget *parent)
 {
     QString path;
-    if (GetKeyValue(registry, Registry::LocalMachine, u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_qs,
-                    u"PATH"_qs, path)) {
+    if (GetKeyValue(registry, Registry::LocalMachine,
+                    u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_qs, u"PATH"_qs, path)) {
         if (launcher.start(path))
             return true;
     } else if (GetKeyValue(registry, Registry::LocalMachine,

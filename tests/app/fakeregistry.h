@@ -57,8 +57,8 @@ public:
 
     int openKeys() const { return int(m_open.size()); }
 
-    QList<QByteArray> asked;  // keys asked for, in order
-    QList<quint32> accesses;  // the access rights of each
+    QList<QByteArray> asked; // keys asked for, in order
+    QList<quint32> accesses; // the access rights of each
 private:
     QMap<QPair<Root, QByteArray>, QMap<QByteArray, Value>> m_keys;
     QMap<Key, QPair<Root, QByteArray>> m_open;

@@ -54,8 +54,8 @@ private:
 void tst_frmAbout::init()
 {
     QVERIFY(m_dir.isValid());
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs),
-                                             QSettings::IniFormat);
+    m_settings
+        = std::make_unique<QSettings>(m_dir.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     m_main = std::make_unique<frmMain>(*m_settings, m_clock);
     m_main->load();
     m_main->show();
@@ -215,8 +215,8 @@ void tst_frmAbout::systemInformationUnavailable()
 void tst_frmAbout::systemInformationStarts()
 {
     FakeRegistry registry;
-    registry.setValue(Registry::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
-                      "PATH", Registry::String, QByteArray("C:\\Tools\\msinfo32.exe\0", 22));
+    registry.setValue(Registry::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
+                      Registry::String, QByteArray("C:\\Tools\\msinfo32.exe\0", 22));
     FakeLauncher launcher;
     m_main->helpMenu()->setSystemServices(registry, launcher);
     FakeDialogs dialogs;

@@ -71,10 +71,10 @@ void tst_HelpViewer::init()
     QVERIFY(m_folder.isValid());
     ProgramFolder::setPath(m_folder.path());
     QFile::remove(m_folder.filePath(u"Kanelogica.hlp"_qs));
-    QVERIFY(QFile::copy(QStringLiteral(KANELOGICA_HELP_FILE),
-                        m_folder.filePath(u"Kanelogica.hlp"_qs)));
-    m_settings = std::make_unique<QSettings>(m_folder.filePath(u"settings.ini"_qs),
-                                             QSettings::IniFormat);
+    QVERIFY(
+        QFile::copy(QStringLiteral(KANELOGICA_HELP_FILE), m_folder.filePath(u"Kanelogica.hlp"_qs)));
+    m_settings
+        = std::make_unique<QSettings>(m_folder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
     m_main = std::make_unique<frmMain>(*m_settings, m_clock);
     m_main->load();
     m_main->show();
@@ -134,7 +134,7 @@ void tst_HelpViewer::opensAtTheContents()
     QCOMPARE(m_main->helpMenu()->CommonDialog1()->helpCommand(), 11);
     QCOMPARE(viewer->currentTopic(), u"contents"_qs);
     QVERIFY(viewer->helpText->toPlainText().contains(u"目次"_qs));
-    QCOMPARE(viewer->windowTitle(), u"Kanelogica ヘルプ - Kanelogica ヘルプ 目次"_qs);
+    QCOMPARE(viewer->windowTitle(), u"Kanelogica ヘルプ - 目次"_qs);
     QVERIFY(!viewer->actBack->isEnabled());
     QVERIFY(!viewer->actForward->isEnabled());
     // The help does not block the main window.

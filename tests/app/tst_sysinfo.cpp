@@ -102,11 +102,11 @@ void tst_SysInfo::getKeyValue()
 
 void tst_SysInfo::startSysInfo_data()
 {
-    QTest::addColumn<QString>("toolPath");     // the first value, if any
-    QTest::addColumn<bool>("toolFolder");      // the second value names a folder
-    QTest::addColumn<bool>("toolInFolder");    // and MSINFO32.EXE lies in it
+    QTest::addColumn<QString>("toolPath");  // the first value, if any
+    QTest::addColumn<bool>("toolFolder");   // the second value names a folder
+    QTest::addColumn<bool>("toolInFolder"); // and MSINFO32.EXE lies in it
     QTest::addColumn<bool>("launcherStarts");
-    QTest::addColumn<QString>("started");      // "folder" for the tool in the folder
+    QTest::addColumn<QString>("started"); // "folder" for the tool in the folder
     QTest::addColumn<QList<QByteArray>>("asked");
     QTest::addColumn<bool>("message");
 
@@ -162,9 +162,9 @@ void tst_SysInfo::startSysInfo()
 
     QCOMPARE(SysInfo::StartSysInfo(registry, launcher, nullptr), !message);
 
-    QCOMPARE(launcher.started,
-             started.isEmpty() ? QStringList()
-                               : QStringList{started == u"folder"_qs ? tool : started});
+    QCOMPARE(launcher.started, started.isEmpty()
+                                   ? QStringList()
+                                   : QStringList{started == u"folder"_qs ? tool : started});
     QCOMPARE(registry.asked, asked);
     QCOMPARE(dialogs.messages,
              message ? QStringList{u"現時点ではｼｽﾃﾑ情報を使用できません"_qs} : QStringList());
