@@ -7,6 +7,7 @@
 #include "programfolder.h"
 #include "richtextbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -53,10 +54,19 @@ frmDocument *FileCommands::newDocument()
 
 bool FileCommands::load(frmDocument *document, const QString &path)
 {
-    // A large file takes a moment: the new window is painted first, under a busy cursor.
+    // A large file takes a while. Under a busy cursor the windows go on painting (the text box
+    // itself only once its text is complete); what the user types or clicks meanwhile waits,
+    // and the window does not close before its text is in.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    document->repaint();
-    const bool loaded = document->rtfText()->loadFile(path);
+    RichTextBox *box = document->rtfText();
+    document->setLoading(true);
+    box->setUpdatesEnabled(false);
+    box->setLoadProgressHandler(
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const bool loaded = box->loadFile(path);
+    box->setLoadProgressHandler({});
+    box->setUpdatesEnabled(true);
+    document->setLoading(false);
     QGuiApplication::restoreOverrideCursor();
     if (!loaded) {
         const QString reason = document->rtfText()->errorString();

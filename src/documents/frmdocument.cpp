@@ -122,7 +122,7 @@ bool frmDocument::queryUnload()
 
 void frmDocument::closeEvent(QCloseEvent *event)
 {
-    if (queryUnload())
+    if (!m_loading && queryUnload())
         event->accept();
     else
         event->ignore();

@@ -25,6 +25,9 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     bool isModified() const { return m_modified; }
 
+    // While its file is read in the window refuses to close, without a question.
+    void setLoading(bool loading) { m_loading = loading; }
+
     // The save-changes question, asked before the window closes: true when it may close.
     bool queryUnload();
 
@@ -50,4 +53,5 @@ private:
     RichTextBox *m_rtfText = nullptr;
     CommonDialog *m_dlgCommonDialog1 = nullptr;
     bool m_modified = false;
+    bool m_loading = false;
 };

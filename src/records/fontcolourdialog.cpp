@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,11 +40,17 @@ FontColourDialog::FontColourDialog(const FontDialogSettings &settings, QWidget *
     setObjectName(u"fontDialog"_qs);
     setWindowTitle(u"フォント"_qs);
 
+    // A family that is not installed ("Times New Roman" on most Linux systems) is shown as the
+    // family that stands in for it.
+    QFont shown = settings.font;
+    if (!QFontDatabase::families().contains(shown.families().value(0)))
+        shown.setFamilies({QFontInfo(shown).family()});
+
     // The standard font chooser, embedded without buttons of its own.
-    m_font = new QFontDialog(settings.font, this);
+    m_font = new QFontDialog(shown, this);
     m_font->setWindowFlags(Qt::Widget);
     m_font->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    m_font->setCurrentFont(settings.font);
+    m_font->setCurrentFont(shown);
 
     m_colour = new QComboBox(this);
     m_colour->setObjectName(u"colour"_qs);

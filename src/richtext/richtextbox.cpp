@@ -242,6 +242,7 @@ QByteArray RichTextBox::textRtf() const
 bool RichTextBox::setTextRtf(const QByteArray &rtf)
 {
     RtfReader reader;
+    reader.setProgressHandler(m_loadProgress);
     const bool undo = document()->isUndoRedoEnabled();
     document()->setUndoRedoEnabled(false);
     m_replacingText = true;

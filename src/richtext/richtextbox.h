@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -60,6 +61,11 @@ public:
     // Both report failure through their result and errorString(); a failed save leaves the
     // file as it was.
     bool loadFile(const QString &path);
+    // Called now and then while a long text is read in (RtfReader::setProgressHandler).
+    void setLoadProgressHandler(std::function<void()> handler)
+    {
+        m_loadProgress = std::move(handler);
+    }
     bool saveFile(const QString &path);
     QString errorString() const { return m_errorString; }
 
@@ -89,6 +95,7 @@ private:
 
     int m_rightMargin = 0;
     QString m_errorString;
+    std::function<void()> m_loadProgress;
     int m_lastAnchor = -1;
     int m_lastPosition = -1;
     bool m_replacingText = false;

@@ -361,10 +361,12 @@ struct FontInfo
 class Parser
 {
 public:
-    Parser(const QByteArray &data, QTextCursor &cursor, bool wholeDocument)
+    Parser(const QByteArray &data, QTextCursor &cursor, bool wholeDocument,
+           const std::function<void()> &progress)
         : m_data(data)
         , m_cursor(cursor)
         , m_wholeDocument(wholeDocument)
+        , m_progress(progress)
     {}
 
     void run();
@@ -398,6 +400,7 @@ private:
     const QByteArray &m_data;
     QTextCursor &m_cursor;
     const bool m_wholeDocument;
+    const std::function<void()> &m_progress;
     qsizetype m_pos = 0;
 
     std::vector<GroupState> m_stack;
@@ -499,7 +502,12 @@ void Parser::run()
 
     // The opening brace of the document has been checked by the caller.
     m_pos = 1;
+    qsizetype nextProgress = m_progress ? RtfReader::ProgressStep : size;
     while (m_pos < size) {
+        if (m_pos >= nextProgress) {
+            nextProgress = m_pos + RtfReader::ProgressStep;
+            m_progress();
+        }
         const char c = data[m_pos];
         if (m_lead >= 0 && m_leadRaw && (c == '\\' || c == '{' || c == '}')) {
             // Some programs write Shift-JIS bytes as they are; a second byte 5C, 7B or 7D
@@ -1335,12 +1343,12 @@ bool RtfReader::parse(const QByteArray &data, QTextCursor &cursor, bool wholeDoc
         document->clear();
         cursor = QTextCursor(document);
         cursor.beginEditBlock();
-        Parser(body, cursor, true).run();
+        Parser(body, cursor, true, m_progress).run();
         cursor.endEditBlock();
     } else {
         cursor.beginEditBlock();
         cursor.removeSelectedText();
-        Parser(body, cursor, false).run();
+        Parser(body, cursor, false, m_progress).run();
         cursor.endEditBlock();
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextFormat>
 
+#include <functional>
+
 class QIODevice;
 class QTextCursor;
 class QTextDocument;
@@ -38,8 +40,14 @@ public:
 
     QString errorString() const { return m_errorString; }
 
+    // Called after every ProgressStep bytes read, so that a long read can let its caller keep
+    // the windows painted. The handler must not touch the document being read.
+    static constexpr qsizetype ProgressStep = 256 * 1024;
+    void setProgressHandler(std::function<void()> handler) { m_progress = std::move(handler); }
+
 private:
     bool parse(const QByteArray &data, QTextCursor &cursor, bool wholeDocument);
 
     QString m_errorString;
+    std::function<void()> m_progress;
 };

@@ -234,7 +234,8 @@ void tst_EditCommands::fontDialogOpensAFurtherWindow()
     QCOMPARE(shown.font.bold(), true);
     QCOMPARE(shown.colour, QColor(Qt::blue));
 
-    // The chosen font is the one of the text typed next.
+    // The chosen font is the one of the text typed next, also after a click into the window.
+    QTest::mouseClick(document->rtfText()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::keyClicks(document->rtfText(), u"typed"_qs);
     RichTextBox *box = document->rtfText();
     select(box, 0, 5);

@@ -2,12 +2,14 @@
 #include "documenthost.h"
 #include "filecommands.h"
 #include "programfolder.h"
+#include "rtfreader.h"
 
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +39,28 @@ QStringList pdfWords(const QString &path)
     return words;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int *count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 } // namespace
 
 // The document windows and their file commands, with the dialogs answered by the test.
@@ -50,6 +74,7 @@ private slots:
 
     void untitledWindowsAreNumberedAndNumbersAreNotReused();
     void openConsumesANumberAndACancelledOpenNone();
+    void aLongReadGoesOnHandlingEventsUnderABusyCursor();
     void filesThatCannotBeOpenedAreReportedAndLeaveNoWindow_data();
     void filesThatCannotBeOpenedAreReportedAndLeaveNoWindow();
     void sharedDialogKeepsTheLastFileName();
@@ -142,6 +167,47 @@ void tst_FileCommands::openConsumesANumberAndACancelledOpenNone()
     QCOMPARE(shown.filter, filter);
     QCOMPARE(shown.filterIndex, 1);
     QVERIFY(m_host->dialogs.messages.isEmpty());
+}
+
+void tst_FileCommands::aLongReadGoesOnHandlingEventsUnderABusyCursor()
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    int lines = 0;
+    while (rtf.size() < RtfReader::ProgressStep + 1000) {
+        rtf += "A line of text with {\\b bold} words\\par\n";
+        ++lines;
+    }
+    rtf += "}";
+    const QString file = path(u"long.rtf"_qs);
+    QVERIFY(writeFile(file, rtf));
+
+    // A timer's event comes while the file is read: the cursor is busy, the window waits for
+    // its text before it closes, and a repaint asked for now is done.
+    bool handled = false;
+    bool busy = false;
+    bool closed = true;
+    int paintsBefore = -1;
+    int paints = 0;
+    PaintCounter counter(m_host->area->viewport(), &paints);
+    QTimer::singleShot(0, this, [&] {
+        handled = true;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        busy = cursor && cursor->shape() == Qt::WaitCursor;
+        closed = m_host->closeBox(m_host->frame->activeDocument());
+        paintsBefore = paints;
+        m_host->area->viewport()->update();
+    });
+    m_host->dialogs.fileNames = {file};
+    m_file->open();
+
+    QVERIFY(handled);
+    QVERIFY(busy);
+    QVERIFY(!closed);
+    QVERIFY(paints > paintsBefore);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(m_host->captions(), QStringList({file}));
+    QCOMPARE(m_host->frame->activeDocument()->rtfText()->document()->blockCount(), lines);
+    QVERIFY(m_host->dialogs.questions.isEmpty());
 }
 
 void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow_data()
