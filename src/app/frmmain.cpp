@@ -17,6 +17,7 @@
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
@@ -32,7 +33,8 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     initAppResources();
     setObjectName(u"frmMain"_qs);
     setWindowTitle(u"Kanelogica"_qs);
-    setWindowIcon(QIcon(u":/icons/kanelogica.svg"_qs));
+    // Every window of the program, the calculators and dialogs included, wears its icon.
+    QApplication::setWindowIcon(QIcon(u":/icons/kanelogica.svg"_qs));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(u"mdiArea"_qs);

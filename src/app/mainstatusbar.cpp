@@ -3,8 +3,6 @@
 #include "clock.h"
 
 #include <QLabel>
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 
@@ -16,14 +14,10 @@ QLabel *makePanel(const QString &name, QWidget *parent)
     return panel;
 }
 
-// The locale's short time form without seconds: hours and minutes only.
-QString hoursAndMinutesFormat(const QLocale &locale)
-{
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    static const QRegularExpression seconds(u"[:.]?s+(\\.z+)?"_qs);
-    format.remove(seconds);
-    return format.trimmed();
-}
+// The Japanese short forms, as every other text of the program is Japanese, whatever the
+// system's locale: 2026/12/13 and 9:05.
+const QString dateFormat = u"yyyy/MM/dd"_qs;
+const QString timeFormat = u"H:mm"_qs;
 
 } // namespace
 
@@ -62,8 +56,7 @@ int MainStatusBar::nextUpdateIn() const
 void MainStatusBar::refresh()
 {
     const QDateTime now = m_clock.now();
-    const QLocale locale;
-    m_date->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    m_time->setText(locale.toString(now.time(), hoursAndMinutesFormat(locale)));
+    m_date->setText(now.date().toString(dateFormat));
+    m_time->setText(now.time().toString(timeFormat));
     m_timer.start(msecsToNextMinute(now));
 }

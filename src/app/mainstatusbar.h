@@ -7,8 +7,8 @@ class Clock;
 class QLabel;
 
 // The status bar sbStatusBar: a fixed welcome text, the date and the time (hours and minutes),
-// both in the short forms of the locale. Date and time are brought up to date at every minute
-// boundary.
+// both in the Japanese short forms (2026/12/13, 9:05) whatever the system's locale. Date and
+// time are brought up to date at every minute boundary.
 class MainStatusBar : public QStatusBar
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "depositform.h"
 
 #include "colours.h"
+#include "resultbox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,8 +29,10 @@ QComboBox *editableCombo(const QString &name, const QStringList &list)
     auto *combo = new QComboBox;
     combo->setObjectName(name);
     combo->setEditable(true);
-    // A typed text is kept as typed, never added to the fixed list.
+    // A typed text is kept as typed, never added to the fixed list, and never completed from
+    // it either: "2" stays 2 months, not the "24" of the list.
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
     combo->addItems(list);
     combo->setCurrentIndex(-1);
     return combo;
@@ -43,6 +46,7 @@ QLineEdit *resultBox(const QString &name)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setMinimumWidth(150);
     Colours::setBackground(box, Colours::resultGrey);
+    ResultBox::prepare(box);
     return box;
 }
 

@@ -6,19 +6,25 @@
 
 namespace DepositInterest {
 
-bool isSimple(const QString &compoundingPeriod)
+UsableNumber::Reading compoundingPeriod(const QString &text)
 {
-    return compoundingPeriod == u"0";
+    if (BoxText::halfWidth(text) == u"0")
+        return {0.0, {}};
+    if (text.isEmpty())
+        return {std::nullopt, compoundingPeriodBox + u"を入力してください。"_qs};
+    UsableNumber::Reading period = UsableNumber::read(text, compoundingPeriodBox);
+    if (period && *period == 0) {
+        period.value.reset();
+        period.message
+            = compoundingPeriodBox + u"は単利なら0、複利なら0より大きい数値を入力してください。"_qs;
+    }
+    return period;
 }
 
-std::optional<double> compoundGrowth(double annualRate, double months,
-                                     const QString &compoundingPeriod)
+double compoundGrowth(double annualRate, double months, double compoundingPeriod)
 {
-    const auto period = BoxText::readDouble(compoundingPeriod);
-    if (!period || *period == 0)
-        return std::nullopt;
-    const float periodRate = BoxText::toSingle(annualRate / 12 * *period);
-    const float periods = BoxText::toSingle(months / *period);
+    const float periodRate = BoxText::toSingle(annualRate / 12 * compoundingPeriod);
+    const float periods = BoxText::toSingle(months / compoundingPeriod);
     return std::pow(1 + double(periodRate) / 100, double(periods));
 }
 

@@ -1,25 +1,30 @@
 #pragma once
 
-#include <QString>
+#include "usablenumber.h"
 
-#include <optional>
+#include <QString>
 
 // The interest terms that both deposits share: a yearly rate in percent over a deposit period
 // in months, simple or compounded at an interval of months.
 namespace DepositInterest {
 
-// Only the text "0" asks for simple interest; any other text is a compounding period.
-bool isSimple(const QString &compoundingPeriod);
+// The compounding period as the calculations take it: 0 for simple interest, asked for only by
+// the text "0" (also as an input method types it, "０"), or a period of more than 0 months.
+// Otherwise the message naming the box: an empty box, a text that is not a usable number, or a
+// zero written otherwise than "0" ("00", "0.0"), which would divide by zero.
+UsableNumber::Reading compoundingPeriod(const QString &text);
 
 // What one unit grows to under compound interest: (1 + p / 100) to the power n, with the rate
 // per compounding period p = R / 12 x C and the number of periods n = D / C both held in single
-// precision (n may be a fraction). No value when the compounding period is not a number or is
-// a zero written otherwise than "0" ("00", "0.0").
-std::optional<double> compoundGrowth(double annualRate, double months,
-                                     const QString &compoundingPeriod);
+// precision (n may be a fraction). C is more than 0.
+double compoundGrowth(double annualRate, double months, double compoundingPeriod);
 
 // The fraction of the principal that simple interest adds: R / 12 x D, held in single
 // precision, over 100.
 double simpleFraction(double annualRate, double months);
+
+// The box names of the deposit windows' messages.
+inline const QString compoundingPeriodBox = QStringLiteral("複利期間");
+inline const QString depositPeriodBox = QStringLiteral("預入期間");
 
 } // namespace DepositInterest

@@ -2,17 +2,16 @@
 
 #include "boxtext.h"
 #include "depositinterest.h"
-
-#include <cmath>
+#include "usablenumber.h"
 
 namespace DomesticDeposit {
 
 namespace {
 
-Outcome refused()
+Outcome refused(const QString &message)
 {
     Outcome outcome;
-    outcome.message = requiredInputsMessage;
+    outcome.message = message;
     return outcome;
 }
 
@@ -23,29 +22,36 @@ Outcome compute(const Inputs &inputs)
     using namespace BoxText;
 
     if (inputs.gankin.isEmpty() || inputs.riritsu.isEmpty() || inputs.yonyukikan.isEmpty())
-        return refused();
-    const auto principal = readDouble(inputs.gankin);
-    const auto rate = readDouble(inputs.riritsu);
-    const auto months = readDouble(inputs.yonyukikan);
-    if (!principal || !rate || !months)
-        return refused();
+        return refused(requiredInputsMessage);
+    const auto principal = UsableNumber::read(inputs.gankin, u"元金"_qs);
+    if (!principal)
+        return refused(principal.message);
+    const auto rate = UsableNumber::read(inputs.riritsu, u"年利率"_qs);
+    if (!rate)
+        return refused(rate.message);
+    const auto months = UsableNumber::read(inputs.yonyukikan, DepositInterest::depositPeriodBox);
+    if (!months)
+        return refused(months.message);
+    const auto period = DepositInterest::compoundingPeriod(inputs.fukurikikan);
+    if (!period)
+        return refused(period.message);
+
+    const double interest
+        = *period > 0
+              ? *principal * DepositInterest::compoundGrowth(*rate, *months, *period) - *principal
+              : *principal * DepositInterest::simpleFraction(*rate, *months);
+    if (!UsableNumber::fits(interest)) {
+        return refused(
+            UsableNumber::beyondRange(u"利息額"_qs, u"元金、年利率、預入期間、複利期間"_qs));
+    }
 
     QString interestText;
     QString afterTaxText;
-    if (!DepositInterest::isSimple(inputs.fukurikikan)) {
-        const auto growth = DepositInterest::compoundGrowth(*rate, *months, inputs.fukurikikan);
-        if (!growth)
-            return refused();
-        const double interest = *principal * *growth - *principal;
-        if (!std::isfinite(interest))
-            return refused();
+    if (*period > 0) {
         // Compound interest is written unrounded; the display format rounds it.
         interestText = numberToText(interest);
         afterTaxText = numberToText(*readDouble(interestText) * 0.8);
     } else {
-        const double interest = *principal * DepositInterest::simpleFraction(*rate, *months);
-        if (!std::isfinite(interest))
-            return refused();
         // Simple interest is rounded to whole yen, and the tax is withheld from that amount.
         interestText = numberToText(roundTo(interest, 0));
         afterTaxText = numberToText(roundTo(*readDouble(interestText) * 0.8, 0));

@@ -26,7 +26,8 @@ struct Outcome
     QString gensenrisokugaku; // interest after withholding, "Currency"
 };
 
-// Shown when a required input is missing or any input cannot be used.
+// Shown when a required input is empty. A box that is filled but holds no usable number gets a
+// message naming it (UsableNumber::read).
 inline const QString requiredInputsMessage
     = QStringLiteral("元金、年利率、預入期間を入力してください。");
 

@@ -36,7 +36,8 @@ struct Outcome
     QColor sonekiBackground;  // profit green above zero, loss red otherwise
 };
 
-// Shown when a required input is missing or any input cannot be used.
+// Shown when a required input is empty. A box that is filled but holds no usable number gets a
+// message naming it (UsableNumber::read).
 inline const QString requiredInputsMessage
     = QStringLiteral("元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。");
 

@@ -3,19 +3,18 @@
 #include "boxtext.h"
 #include "domesticmessages.h"
 #include "domesticschedule.h"
-
-#include <cmath>
+#include "usablenumber.h"
 
 namespace {
 
 // A free-setting rate or amount. A field that was never set (an empty text, as in a record
 // that no calculation and no fee settings dialog has touched) counts as 0, as the dialog
-// would store it; any other text must read as a number.
-std::optional<double> readSetting(const QString &text)
+// would store it; any other text must be a usable number, not below 0.
+UsableNumber::Reading readSetting(const QString &text, const QString &box)
 {
     if (text.isEmpty())
-        return 0.0;
-    return BoxText::readDouble(text);
+        return {0.0, {}};
+    return UsableNumber::read(text, box);
 }
 
 } // namespace
@@ -24,18 +23,16 @@ Outcome<DomesticCommission::BeforeMinimum>
 DomesticCommission::beforeMinimum(Side side, const Settings &settings, qint32 amount)
 {
     if (settings.kind == freeSettingKind) {
-        const auto rate = readSetting(settings.rate);
-        if (!rate) {
-            return Outcome<BeforeMinimum>::failure(side == Side::Buying
-                                                       ? DomesticMessages::buyingRateNotNumber
-                                                       : DomesticMessages::sellingRateNotNumber);
-        }
-        const auto fixed = readSetting(settings.amount);
-        if (!fixed) {
-            return Outcome<BeforeMinimum>::failure(side == Side::Buying
-                                                       ? DomesticMessages::buyingAmountNotNumber
-                                                       : DomesticMessages::sellingAmountNotNumber);
-        }
+        const bool buying = side == Side::Buying;
+        const auto rate = readSetting(settings.rate, buying ? DomesticMessages::Box::buyingRate
+                                                            : DomesticMessages::Box::sellingRate);
+        if (!rate)
+            return Outcome<BeforeMinimum>::failure(rate.message);
+        const auto fixed
+            = readSetting(settings.amount, buying ? DomesticMessages::Box::buyingAmount
+                                                  : DomesticMessages::Box::sellingAmount);
+        if (!fixed)
+            return Outcome<BeforeMinimum>::failure(fixed.message);
         return BeforeMinimum{double(amount) * *rate + *fixed, {}};
     }
 
@@ -57,7 +54,7 @@ Outcome<DomesticCommission::Buying> DomesticCommission::buying(const Settings &s
         return Outcome<Buying>::failure(raw.message());
     // The buying commission is kept as a single, fractions of a yen included.
     float commission = BoxText::toSingle(raw->commission);
-    if (!std::isfinite(commission))
+    if (!UsableNumber::fits(double(commission)))
         return Outcome<Buying>::failure(DomesticMessages::commissionOutOfRange);
     if (commission < float(DomesticSchedule::minimumCommission))
         commission = float(DomesticSchedule::minimumCommission);

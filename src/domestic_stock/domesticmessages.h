@@ -19,34 +19,21 @@ using StockMessages::buyingBeyondSchedule;
 inline const QString sellingBeyondSchedule
     = QStringLiteral("手数料計算は一億円までしか対応できていません。");
 
-// Inputs that are not numbers, or values that cannot be computed: nothing is computed.
+// The boxes that the messages for an input that cannot be used name (UsableNumber::read):
+// "買値を数値で入力してください。", "株数に0より大きい数値を入力してください。" and the like.
+namespace Box {
+using namespace StockMessages::Box;
+inline const QString transactionTax = QStringLiteral("手数料等設定の有価証券取引税");
+inline const QString dialogTransactionTax = QStringLiteral("有価証券取引税");
+} // namespace Box
+
+// Values that cannot be computed: nothing is computed.
 using StockMessages::buyingAmountOutOfRange;
 using StockMessages::commissionOutOfRange;
-using StockMessages::kabusuuNotNumber;
-using StockMessages::kaineNotNumber;
-using StockMessages::kitairiekiNotNumber;
 using StockMessages::sellingAmountOutOfRange;
-using StockMessages::urineNotNumber;
-using StockMessages::zeroShares;
 inline const QString searchRangeOutOfRange = QStringLiteral(
     "売値を探す範囲が計算できる範囲を超えています。買値、株数、期待利益額を確認してください。");
 inline const QString transactionTaxOutOfRange = QStringLiteral(
     "有価証券取引税が計算できる範囲を超えています。手数料等設定を確認してください。");
-
-// Setting fields that do not read as numbers.
-using StockMessages::buyingAmountNotNumber;
-using StockMessages::buyingRateNotNumber;
-using StockMessages::sellingAmountNotNumber;
-using StockMessages::sellingRateNotNumber;
-inline const QString transactionTaxNotNumber
-    = QStringLiteral("手数料等設定の有価証券取引税を数値で設定してください。");
-
-// The fee settings dialog's own boxes.
-using StockMessages::dialogBuyingAmountNotNumber;
-using StockMessages::dialogBuyingRateNotNumber;
-using StockMessages::dialogSellingAmountNotNumber;
-using StockMessages::dialogSellingRateNotNumber;
-inline const QString dialogTransactionTaxNotNumber
-    = QStringLiteral("有価証券取引税を数値で入力してください。");
 
 } // namespace DomesticMessages

@@ -4,12 +4,20 @@
 #include "domesticmessages.h"
 #include "foundprice.h"
 #include "pricebisection.h"
+#include "usablenumber.h"
 
 #include <limits>
 
 using BoxText::Pattern;
 
 namespace {
+
+// Both searches need shares to sell: with none every price gives the same result, and the
+// target-price search divides by them.
+UsableNumber::Reading sharesToSell(const QString &text)
+{
+    return UsableNumber::read(text, DomesticMessages::Box::kabusuu, UsableNumber::Sign::Positive);
+}
 
 std::optional<qint32> toLong(qint64 value)
 {
@@ -28,6 +36,8 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStoc
     const auto buying = DomesticProfitAndLoss::buyingSide(texts);
     if (!buying)
         return Outcome<Result>::failure(buying.message());
+    if (const auto shares = sharesToSell(texts.kabusuu); !shares)
+        return Outcome<Result>::failure(shares.message);
 
     const auto low = BoxText::readLong(texts.kaine);
     if (!low)
@@ -43,9 +53,10 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.kitairieki.isEmpty())
         return Outcome<Result>::failure(DomesticMessages::targetInputs);
-    const auto expected = BoxText::readDouble(texts.kitairieki);
+    const auto expected = UsableNumber::read(texts.kitairieki, DomesticMessages::Box::kitairieki,
+                                             UsableNumber::Sign::Any);
     if (!expected)
-        return Outcome<Result>::failure(DomesticMessages::kitairiekiNotNumber);
+        return Outcome<Result>::failure(expected.message);
     if (!(*expected > 999))
         return Outcome<Result>::failure(DomesticMessages::targetTooSmall);
 
@@ -53,13 +64,13 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
     if (!buying)
         return Outcome<Result>::failure(buying.message());
 
-    // buyingSide has read both as numbers.
+    const auto shares = sharesToSell(texts.kabusuu);
+    if (!shares)
+        return Outcome<Result>::failure(shares.message);
+    // buyingSide has read the price as a number.
     const double price = *BoxText::readDouble(texts.kaine);
-    const double shares = *BoxText::readDouble(texts.kabusuu);
-    if (shares == 0)
-        return Outcome<Result>::failure(DomesticMessages::zeroShares);
     // Ten times the buying price plus ten times the expected profit per share.
-    const auto high = BoxText::toLong((price * shares * 10 + *expected * 10) / shares);
+    const auto high = BoxText::toLong((price * *shares * 10 + *expected * 10) / *shares);
     const auto low = BoxText::readLong(texts.kaine);
     if (!high || !low)
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);

@@ -4,8 +4,7 @@
 #include "domesticcommission.h"
 #include "domesticmessages.h"
 #include "domesticschedule.h"
-
-#include <cmath>
+#include "usablenumber.h"
 
 using BoxText::Pattern;
 
@@ -28,11 +27,11 @@ QString currency(double value)
 
 // The transaction tax rate. A record that no fee settings dialog and no search has touched
 // holds an empty rate, which counts as no tax, as the dialog would store it.
-std::optional<double> readTransactionTaxRate(const QString &text)
+UsableNumber::Reading readTransactionTaxRate(const QString &text)
 {
     if (text.isEmpty())
-        return 0.0;
-    return BoxText::readDouble(text);
+        return {0.0, {}};
+    return UsableNumber::read(text, DomesticMessages::Box::transactionTax);
 }
 
 } // namespace
@@ -40,12 +39,12 @@ std::optional<double> readTransactionTaxRate(const QString &text)
 Outcome<DomesticProfitAndLoss::BuyingSide>
 DomesticProfitAndLoss::buyingSide(DomesticStockTexts &texts)
 {
-    const auto price = BoxText::readDouble(texts.kaine);
+    const auto price = UsableNumber::read(texts.kaine, DomesticMessages::Box::kaine);
     if (!price)
-        return Outcome<BuyingSide>::failure(DomesticMessages::kaineNotNumber);
-    const auto shares = BoxText::readDouble(texts.kabusuu);
+        return Outcome<BuyingSide>::failure(price.message);
+    const auto shares = UsableNumber::read(texts.kabusuu, DomesticMessages::Box::kabusuu);
     if (!shares)
-        return Outcome<BuyingSide>::failure(DomesticMessages::kabusuuNotNumber);
+        return Outcome<BuyingSide>::failure(shares.message);
     const auto amount = BoxText::toLong(*price * *shares);
     if (!amount)
         return Outcome<BuyingSide>::failure(DomesticMessages::buyingAmountOutOfRange);
@@ -64,12 +63,12 @@ Outcome<DomesticProfitAndLoss::Evaluation>
 DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buying,
                                 TransactionTaxRate rate)
 {
-    const auto price = BoxText::readDouble(texts.urine);
+    const auto price = UsableNumber::read(texts.urine, DomesticMessages::Box::urine);
     if (!price)
-        return Outcome<Evaluation>::failure(DomesticMessages::urineNotNumber);
-    const auto shares = BoxText::readDouble(texts.kabusuu);
+        return Outcome<Evaluation>::failure(price.message);
+    const auto shares = UsableNumber::read(texts.kabusuu, DomesticMessages::Box::kabusuu);
     if (!shares)
-        return Outcome<Evaluation>::failure(DomesticMessages::kabusuuNotNumber);
+        return Outcome<Evaluation>::failure(shares.message);
 
     // The selling amount is not rounded before it is shown; S is the amount as shown.
     const QString sellingAmountText = currency(*price * *shares);
@@ -104,9 +103,9 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
 
     const auto taxRate = readTransactionTaxRate(texts.torihikizei);
     if (!taxRate)
-        return Outcome<Evaluation>::failure(DomesticMessages::transactionTaxNotNumber);
+        return Outcome<Evaluation>::failure(taxRate.message);
     const double transactionTax = double(s) * *taxRate;
-    if (!std::isfinite(transactionTax))
+    if (!UsableNumber::fits(transactionTax))
         return Outcome<Evaluation>::failure(DomesticMessages::transactionTaxOutOfRange);
     texts.yuuka = currency(transactionTax);
 

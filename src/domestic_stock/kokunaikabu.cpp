@@ -182,19 +182,27 @@ void kokunaikabu::buildForm()
     Data1->setObjectName(QStringLiteral("Data1"));
     auto *settings = new QHBoxLayout;
     settings->setSpacing(2);
-    const std::pair<const char16_t *, QLineEdit **> settingRows[] = {
-        {u"flag1", &flag1},
-        {u"tesuuryoupercent", &tesuuryoupercent},
-        {u"tesuuryoukingaku", &tesuuryoukingaku},
-        {u"flag3", &flag3},
-        {u"tesuuryoupercents", &tesuuryoupercents},
-        {u"tesuuryoukingakus", &tesuuryoukingakus},
-        {u"flag2", &flag2},
-        {u"torihikizei", &torihikizei},
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *tip;
+        QLineEdit **box;
+    } settingRows[] = {
+        {u"flag1", u"購入時の委託手数料の種類（1: 手数料表、2: 自由設定）", &flag1},
+        {u"tesuuryoupercent", u"購入時の委託手数料の率（約定代金に対する割合。0.005 は 0.5%）",
+         &tesuuryoupercent},
+        {u"tesuuryoukingaku", u"購入時の委託手数料の金額（円）", &tesuuryoukingaku},
+        {u"flag3", u"売却時の委託手数料の種類（1: 手数料表、2: 自由設定）", &flag3},
+        {u"tesuuryoupercents", u"売却時の委託手数料の率（約定代金に対する割合。0.005 は 0.5%）",
+         &tesuuryoupercents},
+        {u"tesuuryoukingakus", u"売却時の委託手数料の金額（円）", &tesuuryoukingakus},
+        {u"flag2", u"キャピタルゲイン課税（1: 源泉分離課税、2: 申告分離課税）", &flag2},
+        {u"torihikizei", u"有価証券取引税の率（売付額に対する割合。0.001 は 0.1%）", &torihikizei},
     };
-    for (const auto &[name, box] : settingRows) {
-        *box = StockForm::settingField(QString::fromUtf16(name), QString(), this);
-        settings->addWidget(*box);
+    for (const auto &row : settingRows) {
+        *row.box = StockForm::settingField(QString::fromUtf16(row.name),
+                                           QString::fromUtf16(row.tip), this);
+        settings->addWidget(*row.box);
     }
     auto *navigatorArea = new QVBoxLayout;
     navigatorArea->setSpacing(2);

@@ -5,6 +5,7 @@
 #include "domesticmessages.h"
 #include "domesticprofitandloss.h"
 #include "domesticschedule.h"
+#include "usablenumber.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,13 +35,13 @@ kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent)
     m_sellingEditor.emplace(m_selling,
                             CommissionSideEditor::Fields{m_fields.flag3, m_fields.tesuuryoupercents,
                                                          m_fields.tesuuryoukingakus},
-                            DomesticMessages::dialogSellingRateNotNumber,
-                            DomesticMessages::dialogSellingAmountNotNumber);
+                            DomesticMessages::Box::dialogSellingRate,
+                            DomesticMessages::Box::dialogSellingAmount);
     m_buyingEditor.emplace(m_buying,
                            CommissionSideEditor::Fields{m_fields.flag1, m_fields.tesuuryoupercent,
                                                         m_fields.tesuuryoukingaku},
-                           DomesticMessages::dialogBuyingRateNotNumber,
-                           DomesticMessages::dialogBuyingAmountNotNumber);
+                           DomesticMessages::Box::dialogBuyingRate,
+                           DomesticMessages::Box::dialogBuyingAmount);
     loadSettings();
 }
 
@@ -136,8 +137,9 @@ void kokunaitesuuryo::loadSettings()
 
 void kokunaitesuuryo::OKButton_Click()
 {
-    // A free-setting box or the tax rate that is not a number: the user corrects it first and
-    // nothing is written.
+    // A free-setting box or the tax rate that is filled but not a usable number (not a number,
+    // below 0, too large): the user corrects it first and nothing is written. An empty box
+    // stands for 0.
     for (const CommissionSideEditor *side : {&*m_buyingEditor, &*m_sellingEditor}) {
         const auto problem = side->check();
         if (problem.box) {
@@ -147,8 +149,9 @@ void kokunaitesuuryo::OKButton_Click()
         }
     }
     const QString tax = yuuka->text();
-    if (!tax.isEmpty() && !BoxText::readDouble(tax)) {
-        showMessage(this, DomesticMessages::dialogTransactionTaxNotNumber);
+    if (const auto rate = UsableNumber::read(tax, DomesticMessages::Box::dialogTransactionTax);
+        !tax.isEmpty() && !rate) {
+        showMessage(this, rate.message);
         yuuka->setFocus();
         return;
     }

@@ -22,13 +22,13 @@ gaikatesuuryo::gaikatesuuryo(const SettingFields &fields, QWidget *parent)
     m_sellingEditor.emplace(m_selling,
                             CommissionSideEditor::Fields{m_fields.flag3, m_fields.tesuuryoupercents,
                                                          m_fields.tesuuryoukingakus},
-                            StockMessages::dialogSellingRateNotNumber,
-                            StockMessages::dialogSellingAmountNotNumber);
+                            StockMessages::Box::dialogSellingRate,
+                            StockMessages::Box::dialogSellingAmount);
     m_buyingEditor.emplace(m_buying,
                            CommissionSideEditor::Fields{m_fields.flag1, m_fields.tesuuryoupercent,
                                                         m_fields.tesuuryoukingaku},
-                           StockMessages::dialogBuyingRateNotNumber,
-                           StockMessages::dialogBuyingAmountNotNumber);
+                           StockMessages::Box::dialogBuyingRate,
+                           StockMessages::Box::dialogBuyingAmount);
     loadSettings();
 }
 

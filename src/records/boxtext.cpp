@@ -111,9 +111,24 @@ std::optional<Pattern> patternFromText(const QString &pattern)
     return std::nullopt;
 }
 
+QString halfWidth(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // the full-width forms of "!" to "~"
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000) // ideographic space
+            c = u' ';
+        else if (u == 0x2212) // minus sign
+            c = u'-';
+    }
+    return out;
+}
+
 std::optional<double> readDouble(const QString &text)
 {
-    const QString s = text.trimmed();
+    const QString s = halfWidth(text).trimmed();
     qsizetype i = 0;
     const qsizetype n = s.size();
     bool negative = false;

@@ -23,7 +23,14 @@ enum class Pattern {
 // Looks a pattern up by the text the calculators quote; no value for an unknown pattern.
 std::optional<Pattern> patternFromText(const QString &pattern);
 
-// Accepts surrounding spaces, a sign, "¥" or "￥", grouping commas, a decimal point and digits.
+// The text with full-width letters, digits and signs ("１２３", "，", "．", "－") and the
+// ideographic space as their ASCII forms, and the minus sign U+2212 as a hyphen-minus, as a
+// Japanese input method in full-width mode types them. Everything else stays as it is.
+QString halfWidth(const QString &text);
+
+// Accepts surrounding spaces, a sign, "¥" or "￥", grouping commas, a decimal point and digits,
+// each also in its full-width form. The box keeps the text as typed; only the reading is
+// half-width.
 std::optional<double> readDouble(const QString &text);
 std::optional<float> readSingle(const QString &text);
 std::optional<qint32> readLong(const QString &text);

@@ -1,26 +1,17 @@
 #include "commissionsideeditor.h"
 
 #include "boxtext.h"
+#include "usablenumber.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
-namespace {
-
-bool isNumberOrEmpty(const QString &text)
-{
-    return text.isEmpty() || BoxText::readDouble(text).has_value();
-}
-
-} // namespace
-
 CommissionSideEditor::CommissionSideEditor(const FeeForm::Side &controls, const Fields &fields,
-                                           const QString &rateNotNumber,
-                                           const QString &amountNotNumber)
+                                           const QString &rateBox, const QString &amountBox)
     : m_controls(controls)
     , m_fields(fields)
-    , m_rateNotNumber(rateNotNumber)
-    , m_amountNotNumber(amountNotNumber)
+    , m_rateBox(rateBox)
+    , m_amountBox(amountBox)
 {}
 
 QString CommissionSideEditor::percentFromFraction(const QString &fraction)
@@ -55,10 +46,13 @@ CommissionSideEditor::Problem CommissionSideEditor::check() const
 {
     if (!m_controls.freeSetting->isChecked())
         return {};
-    if (!isNumberOrEmpty(m_controls.percent->text()))
-        return {m_controls.percent, m_rateNotNumber};
-    if (!isNumberOrEmpty(m_controls.amount->text()))
-        return {m_controls.amount, m_amountNotNumber};
+    for (const auto &[box, name] :
+         {std::pair{m_controls.percent, m_rateBox}, std::pair{m_controls.amount, m_amountBox}}) {
+        if (box->text().isEmpty())
+            continue;
+        if (const auto value = UsableNumber::read(box->text(), name); !value)
+            return {box, value.message};
+    }
     return {};
 }
 

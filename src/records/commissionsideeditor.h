@@ -23,15 +23,17 @@ public:
     static inline const QString standardKind = QStringLiteral("1");
     static inline const QString freeSettingKind = QStringLiteral("2");
 
+    // `rateBox` and `amountBox` name the free-setting boxes in the messages of check().
     CommissionSideEditor(const FeeForm::Side &controls, const Fields &fields,
-                         const QString &rateNotNumber, const QString &amountNotNumber);
+                         const QString &rateBox, const QString &amountBox);
 
     // The kind read as a number: 1 selects the standard option, 2 the free option with the rate
     // and amount shown; anything else (an empty field included) selects neither, boxes empty.
     void load() const;
 
-    // A free-setting box about to be written that is not a number: its message, and the box
-    // for the user to correct. No box when all is well.
+    // A free-setting box about to be written that is filled but not a usable number (not a
+    // number, below 0, too large; UsableNumber::read): its message, and the box for the user
+    // to correct. No box when all is well; an empty box stands for 0.
     struct Problem
     {
         QLineEdit *box = nullptr;
@@ -51,6 +53,6 @@ public:
 private:
     FeeForm::Side m_controls;
     Fields m_fields;
-    QString m_rateNotNumber;
-    QString m_amountNotNumber;
+    QString m_rateBox;
+    QString m_amountBox;
 };

@@ -1,10 +1,15 @@
 #include "datepicker.h"
 
+#include "boxtext.h"
+#include "dialogs.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,10 +17,11 @@ namespace {
 
 const QString displayFormat = u"yyyy/MM/dd"_qs;
 
-// A typed date: year, month and day with slashes, hyphens or full stops between them.
+// A typed date: year, month and day with slashes, hyphens or full stops between them, digits
+// and signs also as an input method types them in full-width.
 QDate parseTyped(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = BoxText::halfWidth(text).trimmed();
     for (const QString &format : {u"yyyy/M/d"_qs, u"yyyy-M-d"_qs, u"yyyy.M.d"_qs}) {
         const QDate date = QDate::fromString(trimmed, format);
         if (date.isValid())
@@ -75,6 +81,12 @@ DatePicker::DatePicker(QWidget *parent)
     popupLayout->setContentsMargins(1, 1, 1, 1);
     d->calendar = new QCalendarWidget(d->popup);
     d->calendar->setObjectName(u"calendar"_qs);
+    // A Japanese calendar, as every other text of the program is Japanese: 2026年 12月,
+    // 日 月 火 ..., weeks from Sunday, no week numbers.
+    d->calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    d->calendar->setFirstDayOfWeek(Qt::Sunday);
+    d->calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    d->calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     popupLayout->addWidget(d->calendar);
 
     setFocusProxy(d->edit);
@@ -83,7 +95,8 @@ DatePicker::DatePicker(QWidget *parent)
     // A typed date counts as soon as it reads as a date, so that a record stored while the
     // cursor is still in the box gets it. While the text is no date (half typed, or a day that
     // does not exist) the date stays what it was before the typing began; an emptied box has
-    // no date. The text is tidied when the typing ends.
+    // no date. The text is tidied when the typing ends; a text that is still no date then is
+    // refused with a message, and the box shows the date it keeps.
     connect(d->edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QDate typed = parseTyped(text);
         const QDate now = typed.isValid()            ? typed
@@ -95,9 +108,16 @@ DatePicker::DatePicker(QWidget *parent)
         }
     });
     connect(d->edit, &QLineEdit::editingFinished, this, [this] {
+        const QString typed = d->edit->text();
+        const bool refused = !typed.trimmed().isEmpty() && !parseTyped(typed).isValid();
         d->beforeTyping = d->date;
-        if (d->edit->text() != d->text())
+        if (typed != d->text())
             d->edit->setText(d->text());
+        if (refused && window()->isVisible()) {
+            Dialogs::current().message(this, refusal(typed), applicationTitle);
+            d->edit->setFocus();
+            d->edit->selectAll();
+        }
     });
 
     d->edit->installEventFilter(this);
@@ -127,6 +147,20 @@ bool DatePicker::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString DatePicker::refusal(const QString &typed) const
+{
+    // The box is named by the label that stands for it, where there is one.
+    QString box;
+    const auto labels = window()->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->buddy() == this)
+            box = label->text();
+    }
+    const QString which = box.isEmpty() ? QString() : box + u"には"_qs;
+    return u"「"_qs + typed.trimmed() + u"」という日付はありません。"_qs + which
+           + u"年/月/日の形で正しい日付を入力してください。"_qs;
 }
 
 QDate DatePicker::date() const

@@ -29,6 +29,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The message for a typed text that is no date.
+    QString refusal(const QString &typed) const;
+
     class Private;
     Private *d;
 };

@@ -4,12 +4,23 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QIcon>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
+
 Dialogs *installed = nullptr;
+
+// Some styles put pictures on the standard buttons (a check mark on OK); the program's
+// message boxes show the button's text only.
+void plainButtons(QMessageBox &box)
+{
+    for (QAbstractButton *button : box.buttons())
+        button->setIcon(QIcon());
 }
+
+} // namespace
 
 Dialogs::~Dialogs() = default;
 
@@ -27,6 +38,7 @@ void Dialogs::install(Dialogs *dialogs)
 void WidgetDialogs::message(QWidget *parent, const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    plainButtons(box);
     box.exec();
 }
 
@@ -45,6 +57,7 @@ QMessageBox::StandardButton WidgetDialogs::question(QWidget *parent, const QStri
         if (QAbstractButton *shown = box.button(button))
             shown->setText(caption);
     }
+    plainButtons(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -88,6 +101,7 @@ WidgetDialogs::questionWithDefault(QWidget *parent, const QString &text, const Q
 {
     QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    plainButtons(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,6 +1,7 @@
 #include "stockform.h"
 
 #include "colours.h"
+#include "resultbox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ QLineEdit *resultBox(const QString &name, QWidget *parent)
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setFixedWidth(boxWidth);
     Colours::setBackground(box, Colours::resultGrey);
+    ResultBox::prepare(box);
     return box;
 }
 

@@ -13,7 +13,8 @@ constexpr int boxWidth = 150;
 
 // An input box for a number: right-aligned.
 QLineEdit *inputBox(const QString &name, QWidget *parent);
-// A result box: borderless, right-aligned, on result grey, filled only by the calculations.
+// A result box: borderless, right-aligned, on result grey, filled only by the calculations;
+// passed by on Tab (ResultBox::prepare).
 QLineEdit *resultBox(const QString &name, QWidget *parent);
 // A setting field of the record: small, borderless, on result grey; written by the fee
 // settings dialog and the calculations, never typed into.

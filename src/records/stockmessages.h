@@ -36,14 +36,26 @@ inline const QString sellingRateNotNumber
 inline const QString sellingAmountNotNumber
     = QStringLiteral("手数料等設定の売却時の手数料（金額）を数値で設定してください。");
 
+// The boxes both stock windows and their fee settings dialogs have, as the messages of
+// UsableNumber::read name them: "買値を数値で入力してください。",
+// "株数に0より大きい数値を入力してください。" and the like.
+namespace Box {
+inline const QString kaine = QStringLiteral("買値");
+inline const QString kabusuu = QStringLiteral("株数");
+inline const QString urine = QStringLiteral("売値");
+inline const QString kitairieki = QStringLiteral("期待利益額");
+
+// The record's commission setting fields, as the fee settings dialog sets them.
+inline const QString buyingRate = QStringLiteral("手数料等設定の購入時の手数料（パーセント）");
+inline const QString buyingAmount = QStringLiteral("手数料等設定の購入時の手数料（金額）");
+inline const QString sellingRate = QStringLiteral("手数料等設定の売却時の手数料（パーセント）");
+inline const QString sellingAmount = QStringLiteral("手数料等設定の売却時の手数料（金額）");
+
 // The fee settings dialogs' own free-setting boxes.
-inline const QString dialogBuyingRateNotNumber
-    = QStringLiteral("購入時の自由設定の手数料（パーセント）を数値で入力してください。");
-inline const QString dialogBuyingAmountNotNumber
-    = QStringLiteral("購入時の自由設定の手数料（金額）を数値で入力してください。");
-inline const QString dialogSellingRateNotNumber
-    = QStringLiteral("売却時の自由設定の手数料（パーセント）を数値で入力してください。");
-inline const QString dialogSellingAmountNotNumber
-    = QStringLiteral("売却時の自由設定の手数料（金額）を数値で入力してください。");
+inline const QString dialogBuyingRate = QStringLiteral("購入時の自由設定の手数料（パーセント）");
+inline const QString dialogBuyingAmount = QStringLiteral("購入時の自由設定の手数料（金額）");
+inline const QString dialogSellingRate = QStringLiteral("売却時の自由設定の手数料（パーセント）");
+inline const QString dialogSellingAmount = QStringLiteral("売却時の自由設定の手数料（金額）");
+} // namespace Box
 
 } // namespace StockMessages

@@ -467,33 +467,25 @@ void tst_frmMain::onlyAListChoiceIsAFontChoice()
 void tst_frmMain::statusBarPanels_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("date");
-    QTest::addColumn<QString>("time");
 
-    QTest::newRow("Japanese short forms")
-        << QLocale(QLocale::Japanese, QLocale::Japan) << u"2026/03/04"_qs << u"9:05"_qs;
-    QTest::newRow("seconds are never shown, whatever the locale's short time has")
-        << QLocale::c() << QLocale::c().toString(QDate(2026, 3, 4), QLocale::ShortFormat)
-        << u"09:05"_qs;
-    QTest::newRow("a twelve-hour locale keeps its day half")
-        << QLocale(QLocale::English, QLocale::UnitedStates) << u"3/4/26"_qs << u"9:05\u202fAM"_qs;
+    QTest::newRow("Japanese settings") << QLocale(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("the C locale of a bare system") << QLocale::c();
+    QTest::newRow("a twelve-hour locale") << QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 void tst_frmMain::statusBarPanels()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QString, date);
-    QFETCH(QString, time);
 
+    // The date and time read as the rest of the program does, in Japanese, whatever the locale.
     QLocale::setDefault(locale);
+    m_clock.time = QDateTime(QDate(2026, 3, 4), QTime(9, 5, 42));
     MainStatusBar *bar = m_window->sbStatusBar();
     bar->refresh();
     QCOMPARE(bar->objectName(), u"sbStatusBar"_qs);
     QCOMPARE(bar->textPanel()->text(), u"Welcome to Kanelogica"_qs);
-    QCOMPARE(bar->datePanel()->text(), date);
-    // Some locales write a narrow space before AM; compare ignoring which space it is.
-    QCOMPARE(bar->timePanel()->text().replace(u'\u202f', u' '),
-             QString(time).replace(u'\u202f', u' '));
+    QCOMPARE(bar->datePanel()->text(), u"2026/03/04"_qs);
+    QCOMPARE(bar->timePanel()->text(), u"9:05"_qs);
 }
 
 void tst_frmMain::statusBarFollowsTheClock()

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -92,6 +94,12 @@ void tst_SimulationMenu::entryOpensItsCalculator()
     QVERIFY(QFile::exists(m_folder.filePath(u"kanelogica.db"_qs)));
     // The first record's principal, reformatted by the opening.
     QCOMPARE(calculator->findChild<QLineEdit *>(principalBox)->text(), principal);
+    // It wears the program's icon, as the main window does.
+    QVERIFY(!calculator->windowIcon().isNull());
+    QCOMPARE(calculator->windowIcon().pixmap(32, 32).toImage(),
+             main.windowIcon().pixmap(32, 32).toImage());
+    QCOMPARE(calculator->windowIcon().pixmap(32, 32).toImage(),
+             QIcon(u":/icons/kanelogica.svg"_qs).pixmap(32, 32).toImage());
 
     // A second choice brings the same window back instead of opening another.
     main.menus()->action(entry)->trigger();

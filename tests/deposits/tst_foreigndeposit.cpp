@@ -26,6 +26,7 @@ void tst_ForeignDeposit::compute_data()
     // Results: ganpon, risokugaku, gensenrisokugaku, goukei, tedorigaku, soneki.
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<Profit>("profit");
+    QTest::addColumn<QString>("message"); // shown instead of results
 
     auto yen = [](const QString &digits) {
         return QChar(0x00A5) + digits;
@@ -35,10 +36,10 @@ void tst_ForeignDeposit::compute_data()
     };
     auto row = [](const char *name, const QStringList &inputs, const QStringList &results,
                   Profit profit) {
-        QTest::newRow(name) << inputs << results << profit;
+        QTest::newRow(name) << inputs << results << profit << QString();
     };
-    auto refused = [](const char *name, const QStringList &inputs) {
-        QTest::newRow(name) << inputs << QStringList() << Refused;
+    auto refused = [](const char *name, const QStringList &inputs, const QString &message) {
+        QTest::newRow(name) << inputs << QStringList() << Refused << message;
     };
 
     row("simple interest on a million yen at 4 % for a year",
@@ -103,7 +104,15 @@ void tst_ForeignDeposit::compute_data()
          minusYen(u"8,095"_qs)},
         Red);
 
+    row("full-width digits as an input method types them",
+        {u"￥１，０００，０００"_qs, u"１２５"_qs, u"４"_qs, u"１２"_qs, u"０"_qs, u"１２３"_qs},
+        {u"8,000.00"_qs, u"320.00"_qs, u"256.00"_qs, u"8,256.00"_qs, yen(u"1,015,488"_qs),
+         yen(u"15,488"_qs)},
+        Green);
+
     const QStringList good{u"1000000"_qs, u"125"_qs, u"4"_qs, u"12"_qs, u"6"_qs, u"123"_qs};
+    const QString required
+        = u"元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。"_qs;
     const char *const missing[] = {"an empty principal",      "an empty TTS", "an empty rate",
                                    "an empty deposit period", nullptr,        "an empty TTB"};
     for (int i = 0; i < 6; ++i) {
@@ -111,27 +120,56 @@ void tst_ForeignDeposit::compute_data()
             continue;
         QStringList inputs = good;
         inputs[i].clear();
-        refused(missing[i], inputs);
+        refused(missing[i], inputs, required);
     }
     auto with = [&](int i, const QString &text) {
         QStringList inputs = good;
         inputs[i] = text;
         return inputs;
     };
-    refused("an empty compounding period", with(4, QString()));
-    refused("a zero compounding period written as 00", with(4, u"00"_qs));
-    refused("a zero compounding period written as 0.0", with(4, u"0.0"_qs));
-    refused("a TTS of zero", with(1, u"0"_qs));
-    refused("a TTS of zero with decimals", with(1, u"0.00"_qs));
-    refused("a principal that is not a number", with(0, u"百万円"_qs));
-    refused("a TTS of spaces is present but not a number", with(1, u"  "_qs));
-    refused("a rate that is not a number", with(2, u"4%"_qs));
-    refused("a deposit period that is not a number", with(3, u"1年"_qs));
-    refused("a compounding period that is not a number", with(4, u"six"_qs));
-    refused("a TTB that is not a number", with(5, u"1 2 3"_qs));
-    refused("a principal in the currency beyond a single", with(0, u"1e300"_qs));
-    refused("a rate per period below minus 100 % cannot take a fractional power",
-            {u"1000000"_qs, u"125"_qs, u"-2400"_qs, u"6"_qs, u"12"_qs, u"123"_qs});
+    const QString zeroPeriod
+        = u"複利期間は単利なら0、複利なら0より大きい数値を入力してください。"_qs;
+    refused("an empty compounding period", with(4, QString()), u"複利期間を入力してください。"_qs);
+    refused("a zero compounding period written as 00", with(4, u"00"_qs), zeroPeriod);
+    refused("a zero compounding period written as 0.0", with(4, u"0.0"_qs), zeroPeriod);
+    refused("a TTS of zero", with(1, u"0"_qs),
+            u"TTSレートに0より大きい数値を入力してください。"_qs);
+    refused("a TTS of zero with decimals", with(1, u"0.00"_qs),
+            u"TTSレートに0より大きい数値を入力してください。"_qs);
+    refused("a TTS below zero", with(1, u"-5"_qs),
+            u"TTSレートに0より大きい数値を入力してください。"_qs);
+    refused("a principal that is not a number", with(0, u"百万円"_qs),
+            u"元金(円)を数値で入力してください。"_qs);
+    refused("a TTS of spaces is present but not a number", with(1, u"  "_qs),
+            u"TTSレートを数値で入力してください。"_qs);
+    refused("a TTS of 1e400", with(1, u"1e400"_qs), u"TTSレートを数値で入力してください。"_qs);
+    refused("a rate that is not a number", with(2, u"4%"_qs), u"利率を数値で入力してください。"_qs);
+    refused("a deposit period that is not a number", with(3, u"1年"_qs),
+            u"預入期間を数値で入力してください。"_qs);
+    refused("a compounding period that is not a number", with(4, u"six"_qs),
+            u"複利期間を数値で入力してください。"_qs);
+    refused("a TTB that is not a number", with(5, u"1 2 3"_qs),
+            u"TTBレートを数値で入力してください。"_qs);
+    refused("a principal below zero", with(0, u"-1000000"_qs),
+            u"元金(円)に0以上の数値を入力してください。"_qs);
+    refused("a rate below zero", with(2, u"-2400"_qs), u"利率に0以上の数値を入力してください。"_qs);
+    refused("a deposit period below zero", with(3, u"-12"_qs),
+            u"預入期間に0以上の数値を入力してください。"_qs);
+    refused("a TTB below zero", with(5, u"－１２３"_qs),
+            u"TTBレートに0以上の数値を入力してください。"_qs);
+    refused("a TTB of 300 nines", with(5, QString(300, u'9')),
+            u"TTBレートに1,000兆より小さい数値を入力してください。"_qs);
+    refused("a principal of 1e300", with(0, u"1e300"_qs),
+            u"元金(円)に1,000兆より小さい数値を入力してください。"_qs);
+    refused(
+        "a principal in the currency too large to show to the cent", with(1, u"1e-9"_qs),
+        u"元本（外貨建て）が計算できる範囲を超えています。元金(円)、TTSレートを確認してください。"_qs);
+    refused(
+        "interest too large to show", with(2, u"1e12"_qs),
+        u"利息額（外貨建て）が計算できる範囲を超えています。元金(円)、TTSレート、利率、預入期間、複利期間を確認してください。"_qs);
+    refused(
+        "yen at maturity too large to show", with(5, u"999999999999999"_qs),
+        u"手取額(円)が計算できる範囲を超えています。元金(円)、TTSレート、利率、TTBレートを確認してください。"_qs);
 }
 
 void tst_ForeignDeposit::compute()
@@ -139,13 +177,13 @@ void tst_ForeignDeposit::compute()
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
     QFETCH(Profit, profit);
+    QFETCH(QString, message);
 
     const auto outcome = ForeignDeposit::compute(
         {inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5]});
     if (profit == Refused) {
         QVERIFY(!outcome.computed);
-        QCOMPARE(outcome.message,
-                 u"元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。"_qs);
+        QCOMPARE(outcome.message, message);
         QCOMPARE(outcome.ganpon, QString());
         QCOMPARE(outcome.soneki, QString());
         return;

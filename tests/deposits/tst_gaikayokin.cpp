@@ -3,8 +3,10 @@
 #include "gaikayokin.h"
 #include "programfolder.h"
 #include "recordnavigator.h"
+#include "typing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +37,10 @@ private slots:
     void theCurrencyChangesNothing();
     void badInputShowsMessageAndWritesNothing_data();
     void badInputShowsMessageAndWritesNothing();
+    void typedPeriodIsUsedAndStoredAsTyped_data();
+    void typedPeriodIsUsedAndStoredAsTyped();
+    void fullWidthDigitsAreReadAndKeptAsTyped();
+    void tabRunsThroughInputsThenButtons();
     void recordResetClearsResultsAndLeavesInputs();
 
 private:
@@ -306,38 +312,155 @@ void tst_gaikayokin::badInputShowsMessageAndWritesNothing_data()
 {
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("an empty principal") << u"gankin"_qs << QString();
-    QTest::newRow("an empty TTS") << u"tts"_qs << QString();
-    QTest::newRow("an empty rate") << u"riritsu"_qs << QString();
-    QTest::newRow("an empty deposit period") << u"yonyukikan"_qs << QString();
-    QTest::newRow("an empty TTB") << u"ttb"_qs << QString();
-    QTest::newRow("an empty compounding period") << u"fukurikikan"_qs << QString();
-    QTest::newRow("a zero compounding period written as 00") << u"fukurikikan"_qs << u"00"_qs;
-    QTest::newRow("a TTS of zero") << u"tts"_qs << u"0"_qs;
-    QTest::newRow("a TTB that is not a number") << u"ttb"_qs << u"百二十三"_qs;
+    const QString required
+        = u"元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。"_qs;
+    QTest::newRow("an empty principal") << u"gankin"_qs << QString() << required;
+    QTest::newRow("an empty TTS") << u"tts"_qs << QString() << required;
+    QTest::newRow("an empty rate") << u"riritsu"_qs << QString() << required;
+    QTest::newRow("an empty deposit period") << u"yonyukikan"_qs << QString() << required;
+    QTest::newRow("an empty TTB") << u"ttb"_qs << QString() << required;
+    QTest::newRow("an empty compounding period")
+        << u"fukurikikan"_qs << QString() << u"複利期間を入力してください。"_qs;
+    QTest::newRow("a zero compounding period written as 00")
+        << u"fukurikikan"_qs << u"00"_qs
+        << u"複利期間は単利なら0、複利なら0より大きい数値を入力してください。"_qs;
+    QTest::newRow("a TTS of zero")
+        << u"tts"_qs << u"0"_qs << u"TTSレートに0より大きい数値を入力してください。"_qs;
+    QTest::newRow("a TTS below zero in full-width")
+        << u"tts"_qs << u"－５"_qs << u"TTSレートに0より大きい数値を入力してください。"_qs;
+    QTest::newRow("a TTB that is not a number")
+        << u"ttb"_qs << u"百二十三"_qs << u"TTBレートを数値で入力してください。"_qs;
+    QTest::newRow("a principal of abc")
+        << u"gankin"_qs << u"abc"_qs << u"元金(円)を数値で入力してください。"_qs;
+    QTest::newRow("full-width digits followed by a letter")
+        << u"riritsu"_qs << u"１２a"_qs << u"利率を数値で入力してください。"_qs;
+    QTest::newRow("a TTB of 300 nines")
+        << u"ttb"_qs << QString(300, u'9')
+        << u"TTBレートに1,000兆より小さい数値を入力してください。"_qs;
 }
 
 void tst_gaikayokin::badInputShowsMessageAndWritesNothing()
 {
     QFETCH(QString, boxName);
     QFETCH(QString, text);
+    QFETCH(QString, message);
 
     calculate();
     const QStringList before = resultTexts();
     QCOMPARE(before.last(), yen(u"15,488"_qs));
-    QWidget *input = box(boxName.toLatin1().constData());
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
-        edit->setText(text);
-    else
-        static_cast<QComboBox *>(input)->setEditText(text);
+    Typing::typeOver(box(boxName.toLatin1().constData()), text);
     calculate();
 
-    QCOMPARE(m_dialogs->messages,
-             QStringList{u"元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。"_qs});
+    QCOMPARE(m_dialogs->messages, QStringList{message});
     QCOMPARE(m_dialogs->titles, QStringList{u"Kanelogica"_qs});
     QCOMPARE(resultTexts(), before);
     QCOMPARE(Colours::background(line("soneki")), Colours::profitGreen);
+
+    // The record keeps what was typed, and nothing else.
+    press("Next");
+    press("Previous");
+    QCOMPARE(Typing::editOf(box(boxName.toLatin1().constData()))->text(), text);
+}
+
+void tst_gaikayokin::typedPeriodIsUsedAndStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<bool>("leaveByTab"); // otherwise by clicking 計算 right away
+    QTest::addColumn<QString>("risokugaku");
+    QTest::addColumn<QString>("tedorigaku");
+
+    // The first record: 1,000,000 yen at TTS 125 and 4 %, TTB 123; for 2 months simple, or
+    // 12 months compounded every 2 months.
+    QTest::newRow("a deposit period of 2, left by Tab")
+        << u"yonyukikan"_qs << true << u"53.33"_qs << yen(u"989,247"_qs);
+    QTest::newRow("a deposit period of 2, then 計算")
+        << u"yonyukikan"_qs << false << u"53.33"_qs << yen(u"989,247"_qs);
+    QTest::newRow("a compounding period of 2, left by Tab")
+        << u"fukurikikan"_qs << true << u"325.38"_qs << yen(u"1,016,017"_qs);
+    QTest::newRow("a compounding period of 2, then 計算")
+        << u"fukurikikan"_qs << false << u"325.38"_qs << yen(u"1,016,017"_qs);
+}
+
+void tst_gaikayokin::typedPeriodIsUsedAndStoredAsTyped()
+{
+    QFETCH(QString, boxName);
+    QFETCH(bool, leaveByTab);
+    QFETCH(QString, risokugaku);
+    QFETCH(QString, tedorigaku);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QComboBox *period = combo(boxName.toLatin1().constData());
+    Typing::typeOver(period, u"2"_qs);
+    if (leaveByTab) {
+        Typing::pressTab();
+        QVERIFY(!period->lineEdit()->hasFocus());
+    }
+    QCOMPARE(period->currentText(), u"2"_qs);
+    QTest::mouseClick(box<QAbstractButton>("Command3"), Qt::LeftButton);
+    QCOMPARE(period->currentText(), u"2"_qs);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(line("risokugaku")->text(), risokugaku);
+    QCOMPARE(line("tedorigaku")->text(), tedorigaku);
+
+    press("Next");
+    press("Previous");
+    QCOMPARE(period->currentText(), u"2"_qs);
+    closeWindow();
+    m_window = gaikayokin::showFromMenu();
+    QCOMPARE(combo(boxName.toLatin1().constData())->currentText(), u"2"_qs);
+}
+
+void tst_gaikayokin::fullWidthDigitsAreReadAndKeptAsTyped()
+{
+    Typing::typeOver(box("gankin"), u"￥１，０００，０００"_qs);
+    Typing::typeOver(box("tts"), u"１２５"_qs);
+    Typing::typeOver(box("riritsu"), u"４"_qs);
+    Typing::typeOver(box("yonyukikan"), u"１２"_qs);
+    Typing::typeOver(box("fukurikikan"), u"６"_qs);
+    Typing::typeOver(box("ttb"), u"１２３．０"_qs);
+    calculate();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(resultTexts(), (QStringList{u"8,000.00"_qs, u"323.20"_qs, u"258.56"_qs, u"8,258.56"_qs,
+                                         yen(u"1,015,803"_qs), yen(u"15,803"_qs)}));
+
+    // A full-width zero asks for simple interest, as "0" does.
+    Typing::typeOver(box("fukurikikan"), u"０"_qs);
+    calculate();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(line("soneki")->text(), yen(u"15,488"_qs));
+
+    // The record keeps the texts as typed.
+    press("Next");
+    press("Previous");
+    QCOMPARE(line("tts")->text(), u"１２５"_qs);
+    QCOMPARE(line("ttb")->text(), u"１２３．０"_qs);
+    QCOMPARE(combo("fukurikikan")->currentText(), u"０"_qs);
+    QCOMPARE(line("gankin")->text(), u"￥１，０００，０００"_qs); // the reset leaves inputs alone
+}
+
+void tst_gaikayokin::tabRunsThroughInputsThenButtons()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    calculate();
+    line("meisyo")->setFocus(Qt::TabFocusReason);
+    for (const char *name : {"meisyo", "DTPicker1", "Combo1", "gankin", "tts", "riritsu",
+                             "yonyukikan", "fukurikikan", "ttb", "Command3"}) {
+        QWidget *expected = box(name);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == expected || expected->isAncestorOf(focus), name);
+        Typing::pressTab();
+    }
+
+    // The results take no Tab focus but stay selectable by mouse, and show the start of their
+    // text.
+    for (const char *result : resultNames) {
+        QCOMPARE(line(result)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(line(result)->cursorPosition(), 0);
+    }
 }
 
 void tst_gaikayokin::recordResetClearsResultsAndLeavesInputs()

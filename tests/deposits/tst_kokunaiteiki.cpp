@@ -1,10 +1,13 @@
+#include "boxtext.h"
 #include "colours.h"
 #include "fakedialogs.h"
 #include "kokunaiteiki.h"
 #include "programfolder.h"
 #include "recordnavigator.h"
+#include "typing.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -36,6 +39,10 @@ private slots:
     void computesThroughTheWindow();
     void badInputShowsMessageAndWritesNothing_data();
     void badInputShowsMessageAndWritesNothing();
+    void typedPeriodIsUsedAndStoredAsTyped_data();
+    void typedPeriodIsUsedAndStoredAsTyped();
+    void fullWidthDigitsAreReadAndKeptAsTyped();
+    void tabRunsThroughInputsThenButtons();
     void recordResetClearsResultsAndReformatsThePrincipal();
     void aBrokenDatabaseLeavesTheWindowUsable();
 
@@ -266,35 +273,155 @@ void tst_kokunaiteiki::badInputShowsMessageAndWritesNothing_data()
 {
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("an empty principal") << u"gankin"_qs << QString();
-    QTest::newRow("an empty rate") << u"riritsu"_qs << QString();
-    QTest::newRow("an empty deposit period") << u"yonyukikan"_qs << QString();
-    QTest::newRow("an empty compounding period") << u"fukurikikan"_qs << QString();
-    QTest::newRow("a zero compounding period written as 00") << u"fukurikikan"_qs << u"00"_qs;
-    QTest::newRow("a rate that is not a number") << u"riritsu"_qs << u"年0.5"_qs;
-    QTest::newRow("a principal of spaces") << u"gankin"_qs << u"  "_qs;
+    const QString required = u"元金、年利率、預入期間を入力してください。"_qs;
+    QTest::newRow("an empty principal") << u"gankin"_qs << QString() << required;
+    QTest::newRow("an empty rate") << u"riritsu"_qs << QString() << required;
+    QTest::newRow("an empty deposit period") << u"yonyukikan"_qs << QString() << required;
+    QTest::newRow("an empty compounding period")
+        << u"fukurikikan"_qs << QString() << u"複利期間を入力してください。"_qs;
+    QTest::newRow("a zero compounding period written as 00")
+        << u"fukurikikan"_qs << u"00"_qs
+        << u"複利期間は単利なら0、複利なら0より大きい数値を入力してください。"_qs;
+    QTest::newRow("a rate that is not a number")
+        << u"riritsu"_qs << u"年0.5"_qs << u"年利率を数値で入力してください。"_qs;
+    QTest::newRow("a principal of spaces")
+        << u"gankin"_qs << u"  "_qs << u"元金を数値で入力してください。"_qs;
+    QTest::newRow("a principal of abc")
+        << u"gankin"_qs << u"abc"_qs << u"元金を数値で入力してください。"_qs;
+    QTest::newRow("a principal of 1e400")
+        << u"gankin"_qs << u"1e400"_qs << u"元金を数値で入力してください。"_qs;
+    QTest::newRow("full-width digits followed by a letter")
+        << u"gankin"_qs << u"１２a"_qs << u"元金を数値で入力してください。"_qs;
+    QTest::newRow("a full-width minus")
+        << u"riritsu"_qs << u"－５"_qs << u"年利率に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a deposit period below zero")
+        << u"yonyukikan"_qs << u"-12"_qs << u"預入期間に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a principal of 300 nines")
+        << u"gankin"_qs << QString(300, u'9')
+        << u"元金に1,000兆より小さい数値を入力してください。"_qs;
 }
 
 void tst_kokunaiteiki::badInputShowsMessageAndWritesNothing()
 {
     QFETCH(QString, boxName);
     QFETCH(QString, text);
+    QFETCH(QString, message);
 
     calculate();
     QCOMPARE(line("risokugaku")->text(), yen(u"5,000"_qs));
-    QWidget *input = box(boxName.toLatin1().constData());
-    if (auto *edit = qobject_cast<QLineEdit *>(input))
-        edit->setText(text);
-    else
-        static_cast<QComboBox *>(input)->setEditText(text);
+    Typing::typeOver(box(boxName.toLatin1().constData()), text);
     calculate();
 
-    QCOMPARE(m_dialogs->messages, QStringList{u"元金、年利率、預入期間を入力してください。"_qs});
+    QCOMPARE(m_dialogs->messages, QStringList{message});
     QCOMPARE(m_dialogs->titles, QStringList{u"Kanelogica"_qs});
     QCOMPARE(line("risokugaku")->text(), yen(u"5,000"_qs));
     QCOMPARE(line("gensenrisokugaku")->text(), yen(u"4,000"_qs));
     QCOMPARE(Colours::background(line("risokugaku")), Colours::resultYellow);
+
+    // Nothing is written into the record but what was typed.
+    press("Next");
+    press("Previous");
+    QCOMPARE(Typing::editOf(box(boxName.toLatin1().constData()))->text(),
+             boxName == u"gankin" ? BoxText::formatText(text, BoxText::Pattern::Currency) : text);
+}
+
+void tst_kokunaiteiki::typedPeriodIsUsedAndStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<bool>("leaveByTab"); // otherwise by clicking 計算 right away
+    QTest::addColumn<QString>("risokugaku");
+    QTest::addColumn<QString>("gensenrisokugaku");
+
+    // 1,000,000 yen at 0.5 %: for 2 months simple, or 12 months compounded every 2 months.
+    QTest::newRow("a deposit period of 2, left by Tab")
+        << u"yonyukikan"_qs << true << yen(u"833"_qs) << yen(u"666"_qs);
+    QTest::newRow("a deposit period of 2, then 計算")
+        << u"yonyukikan"_qs << false << yen(u"833"_qs) << yen(u"666"_qs);
+    QTest::newRow("a compounding period of 2, left by Tab")
+        << u"fukurikikan"_qs << true << yen(u"5,010"_qs) << yen(u"4,008"_qs);
+    QTest::newRow("a compounding period of 2, then 計算")
+        << u"fukurikikan"_qs << false << yen(u"5,010"_qs) << yen(u"4,008"_qs);
+}
+
+void tst_kokunaiteiki::typedPeriodIsUsedAndStoredAsTyped()
+{
+    QFETCH(QString, boxName);
+    QFETCH(bool, leaveByTab);
+    QFETCH(QString, risokugaku);
+    QFETCH(QString, gensenrisokugaku);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QComboBox *period = combo(boxName.toLatin1().constData());
+    Typing::typeOver(period, u"2"_qs);
+    if (leaveByTab) {
+        Typing::pressTab();
+        QVERIFY(!period->lineEdit()->hasFocus());
+    }
+    QCOMPARE(period->currentText(), u"2"_qs);
+    QTest::mouseClick(box<QAbstractButton>("Command8"), Qt::LeftButton);
+    QCOMPARE(period->currentText(), u"2"_qs);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(line("risokugaku")->text(), risokugaku);
+    QCOMPARE(line("gensenrisokugaku")->text(), gensenrisokugaku);
+
+    press("Next");
+    press("Previous");
+    QCOMPARE(period->currentText(), u"2"_qs);
+    closeWindow();
+    m_window = kokunaiteiki::showFromMenu();
+    QCOMPARE(combo(boxName.toLatin1().constData())->currentText(), u"2"_qs);
+}
+
+void tst_kokunaiteiki::fullWidthDigitsAreReadAndKeptAsTyped()
+{
+    Typing::typeOver(box("gankin"), u"１，０００，０００"_qs);
+    Typing::typeOver(box("riritsu"), u"１．２"_qs);
+    Typing::typeOver(box("yonyukikan"), u"３６"_qs);
+    Typing::typeOver(box("fukurikikan"), u"６"_qs);
+    calculate();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(line("risokugaku")->text(), yen(u"36,544"_qs));
+    QCOMPARE(line("gensenrisokugaku")->text(), yen(u"29,235"_qs));
+
+    // A full-width zero asks for simple interest, as "0" does.
+    Typing::typeOver(box("fukurikikan"), u"０"_qs);
+    calculate();
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QCOMPARE(line("risokugaku")->text(), yen(u"36,000"_qs));
+
+    // The record keeps the texts as typed; the principal is shown as currency, half-width, by
+    // the record reset as every principal is.
+    press("Next");
+    press("Previous");
+    QCOMPARE(line("riritsu")->text(), u"１．２"_qs);
+    QCOMPARE(combo("yonyukikan")->currentText(), u"３６"_qs);
+    QCOMPARE(combo("fukurikikan")->currentText(), u"０"_qs);
+    QCOMPARE(line("gankin")->text(), yen(u"1,000,000"_qs));
+}
+
+void tst_kokunaiteiki::tabRunsThroughInputsThenButtons()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    calculate();
+    line("meisyo")->setFocus(Qt::TabFocusReason);
+    for (const char *name :
+         {"meisyo", "yonyubi", "gankin", "riritsu", "yonyukikan", "fukurikikan", "Command8"}) {
+        QWidget *expected = box(name);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus == expected || expected->isAncestorOf(focus), name);
+        Typing::pressTab();
+    }
+
+    // The results take no Tab focus but stay selectable by mouse, and show the start of their
+    // text.
+    for (const char *result : {"risokugaku", "gensenrisokugaku"}) {
+        QCOMPARE(line(result)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(line(result)->cursorPosition(), 0);
+    }
 }
 
 void tst_kokunaiteiki::recordResetClearsResultsAndReformatsThePrincipal()

@@ -117,22 +117,27 @@ void tst_DomesticCommission::rule_data()
         u"3,000"_qs, 1'000'000, 4000, none);
     row("free setting above the schedule still applies", Side::Selling, u"2"_qs, u"0.001"_qs,
         u"0"_qs, 200'000'000, 200000, none);
-    row("a negative free commission becomes the minimum", Side::Buying, u"2"_qs, u"-0.01"_qs,
-        u"0"_qs, 1'000'000, 2500, none);
 
     // Free settings that cannot be used.
     row("a buying rate that is not a number", Side::Buying, u"2"_qs, u"abc"_qs, u"0"_qs, 1000, 0,
-        none, DomesticMessages::buyingRateNotNumber);
+        none, u"手数料等設定の購入時の手数料（パーセント）を数値で入力してください。"_qs);
     row("a buying amount that is not a number", Side::Buying, u"2"_qs, u"0.01"_qs, u"円"_qs, 1000,
-        0, none, DomesticMessages::buyingAmountNotNumber);
+        0, none, u"手数料等設定の購入時の手数料（金額）を数値で入力してください。"_qs);
     row("a selling rate that is not a number", Side::Selling, u"2"_qs, u" "_qs, u"0"_qs, 1000, 0,
-        none, DomesticMessages::sellingRateNotNumber);
+        none, u"手数料等設定の売却時の手数料（パーセント）を数値で入力してください。"_qs);
     row("a selling amount that is not a number", Side::Selling, u"2"_qs, u"0"_qs, u"--1"_qs, 1000,
-        0, none, DomesticMessages::sellingAmountNotNumber);
+        0, none, u"手数料等設定の売却時の手数料（金額）を数値で入力してください。"_qs);
+    row("a buying rate below zero", Side::Buying, u"2"_qs, u"-0.01"_qs, u"0"_qs, 1'000'000, 0, none,
+        u"手数料等設定の購入時の手数料（パーセント）に0以上の数値を入力してください。"_qs);
+    row("a selling amount below zero", Side::Selling, u"2"_qs, u"0"_qs, u"-500"_qs, 1'000'000, 0,
+        none, u"手数料等設定の売却時の手数料（金額）に0以上の数値を入力してください。"_qs);
+    row("a buying rate of 300 nines", Side::Buying, u"2"_qs, QString(300, u'9'), u"0"_qs, 1000, 0,
+        none,
+        u"手数料等設定の購入時の手数料（パーセント）に1,000兆より小さい数値を入力してください。"_qs);
     row("a selling commission beyond a long", Side::Selling, u"2"_qs, u"100"_qs, u"0"_qs,
         100'000'000, 0, none, DomesticMessages::commissionOutOfRange);
-    row("a buying commission beyond a single", Side::Buying, u"2"_qs, u"1e300"_qs, u"0"_qs,
-        100'000'000, 0, none, DomesticMessages::commissionOutOfRange);
+    row("a buying commission too large to show to the yen", Side::Buying, u"2"_qs, u"1e14"_qs,
+        u"0"_qs, 100'000'000, 0, none, DomesticMessages::commissionOutOfRange);
 }
 
 void tst_DomesticCommission::rule()

@@ -202,11 +202,19 @@ void tst_DomesticPriceSearch::badInput_data()
         << true << position(u"100"_qs, u"100"_qs, u"-5000"_qs) << DomesticMessages::targetTooSmall;
     QTest::newRow("an expected profit in words")
         << true << position(u"100"_qs, u"100"_qs, u"一万"_qs)
-        << DomesticMessages::kitairiekiNotNumber;
+        << u"期待利益額を数値で入力してください。"_qs;
     QTest::newRow("a buying price in words")
-        << false << position(u"百"_qs, u"100"_qs) << DomesticMessages::kaineNotNumber;
+        << false << position(u"百"_qs, u"100"_qs) << u"買値を数値で入力してください。"_qs;
     QTest::newRow("zero shares cannot spread the expected profit")
-        << true << position(u"100"_qs, u"0"_qs, u"5000"_qs) << DomesticMessages::zeroShares;
+        << true << position(u"100"_qs, u"0"_qs, u"5000"_qs)
+        << u"株数に0より大きい数値を入力してください。"_qs;
+    QTest::newRow("zero shares have no break-even price")
+        << false << position(u"100"_qs, u"0"_qs) << u"株数に0より大きい数値を入力してください。"_qs;
+    QTest::newRow("zero shares in full-width have no break-even price")
+        << false << position(u"100"_qs, u"０"_qs)
+        << u"株数に0より大きい数値を入力してください。"_qs;
+    QTest::newRow("shares below zero")
+        << false << position(u"100"_qs, u"-5"_qs) << u"株数に0以上の数値を入力してください。"_qs;
     QTest::newRow("a buying price too large for the search range")
         << false << position(u"300000000"_qs, u"0.1"_qs) << DomesticMessages::searchRangeOutOfRange;
     QTest::newRow("an expected profit too large for the search range")

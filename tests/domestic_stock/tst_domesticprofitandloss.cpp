@@ -207,12 +207,27 @@ void tst_DomesticProfitAndLoss::badInput_data()
         << with([](DomesticStockTexts &t) { t.urine.clear(); }) << DomesticMessages::profitInputs;
     QTest::newRow("a buying price of spaces is present but not a number")
         << with([](DomesticStockTexts &t) { t.kaine = u"  "_qs; })
-        << DomesticMessages::kaineNotNumber;
+        << u"買値を数値で入力してください。"_qs;
     QTest::newRow("shares in words") << with([](DomesticStockTexts &t) { t.kabusuu = u"千"_qs; })
-                                     << DomesticMessages::kabusuuNotNumber;
+                                     << u"株数を数値で入力してください。"_qs;
     QTest::newRow("a selling price with a unit")
         << with([](DomesticStockTexts &t) { t.urine = u"1200円"_qs; })
-        << DomesticMessages::urineNotNumber;
+        << u"売値を数値で入力してください。"_qs;
+    QTest::newRow("a buying price below zero")
+        << with([](DomesticStockTexts &t) { t.kaine = u"-1000"_qs; })
+        << u"買値に0以上の数値を入力してください。"_qs;
+    QTest::newRow("shares below zero in full-width")
+        << with([](DomesticStockTexts &t) { t.kabusuu = u"－５"_qs; })
+        << u"株数に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a selling price below zero")
+        << with([](DomesticStockTexts &t) { t.urine = u"-1"_qs; })
+        << u"売値に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a full-width number followed by a letter")
+        << with([](DomesticStockTexts &t) { t.urine = u"１２a"_qs; })
+        << u"売値を数値で入力してください。"_qs;
+    QTest::newRow("a buying price of 300 nines")
+        << with([](DomesticStockTexts &t) { t.kaine = QString(300, u'9'); })
+        << u"買値に1,000兆より小さい数値を入力してください。"_qs;
     QTest::newRow("a buying amount beyond a long")
         << with([](DomesticStockTexts &t) { t.kaine = u"3000000"_qs; })
         << DomesticMessages::buyingAmountOutOfRange;
@@ -221,21 +236,24 @@ void tst_DomesticProfitAndLoss::badInput_data()
         << DomesticMessages::sellingAmountOutOfRange;
     QTest::newRow("a transaction tax rate that is not a number")
         << with([](DomesticStockTexts &t) { t.torihikizei = u"0.1%"_qs; })
-        << DomesticMessages::transactionTaxNotNumber;
+        << u"手数料等設定の有価証券取引税を数値で入力してください。"_qs;
+    QTest::newRow("a transaction tax rate below zero")
+        << with([](DomesticStockTexts &t) { t.torihikizei = u"-0.05"_qs; })
+        << u"手数料等設定の有価証券取引税に0以上の数値を入力してください。"_qs;
     QTest::newRow("a free buying rate that is not a number") << with([](DomesticStockTexts &t) {
         t.flag1 = u"2"_qs;
         t.tesuuryoupercent = u"x"_qs;
-    }) << DomesticMessages::buyingRateNotNumber;
+    }) << u"手数料等設定の購入時の手数料（パーセント）を数値で入力してください。"_qs;
     QTest::newRow("a free selling amount that is not a number") << with([](DomesticStockTexts &t) {
         t.flag3 = u"2"_qs;
         t.tesuuryoukingakus = u"abc"_qs;
-    }) << DomesticMessages::sellingAmountNotNumber;
+    }) << u"手数料等設定の売却時の手数料（金額）を数値で入力してください。"_qs;
     QTest::newRow("a free commission too large to add up") << with([](DomesticStockTexts &t) {
         t.flag1 = u"2"_qs;
         t.tesuuryoupercent = u"10000"_qs;
     }) << DomesticMessages::commissionOutOfRange;
     QTest::newRow("a transaction tax too large to show")
-        << with([](DomesticStockTexts &t) { t.torihikizei = u"1e308"_qs; })
+        << with([](DomesticStockTexts &t) { t.torihikizei = u"1e10"_qs; })
         << DomesticMessages::transactionTaxOutOfRange;
 }
 

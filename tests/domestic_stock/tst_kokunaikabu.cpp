@@ -5,6 +5,7 @@
 #include "kokunaikabu.h"
 #include "programfolder.h"
 #include "recordnavigator.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,6 +54,12 @@ private slots:
     void amountsBeyondTheScheduleAreReportedInTheirPlaces();
     void missingOrBadInputComputesNothing_data();
     void missingOrBadInputComputesNothing();
+    void typedInputs_data();
+    void typedInputs();
+    void zeroSharesHaveNoSearchResult_data();
+    void zeroSharesHaveNoSearchResult();
+    void tabRunsThroughInputsThenButtons();
+    void settingFieldsSayWhatTheyHold();
     void breakEvenSearch();
     void targetSearch();
     void searchShowsTheSellingMessageAfterItsTrial();
@@ -279,9 +286,13 @@ void tst_kokunaikabu::missingOrBadInputComputesNothing_data()
     QTest::newRow("an empty selling price")
         << u"urine"_qs << QString() << DomesticMessages::profitInputs;
     QTest::newRow("shares in words")
-        << u"kabusuu"_qs << u"千株"_qs << DomesticMessages::kabusuuNotNumber;
+        << u"kabusuu"_qs << u"千株"_qs << u"株数を数値で入力してください。"_qs;
     QTest::newRow("a transaction tax rate that is not a number")
-        << u"torihikizei"_qs << u"abc"_qs << DomesticMessages::transactionTaxNotNumber;
+        << u"torihikizei"_qs << u"abc"_qs
+        << u"手数料等設定の有価証券取引税を数値で入力してください。"_qs;
+    QTest::newRow("a transaction tax rate below zero stored by an older dialog")
+        << u"torihikizei"_qs << u"-5"_qs
+        << u"手数料等設定の有価証券取引税に0以上の数値を入力してください。"_qs;
     QTest::newRow("a buying amount beyond a long")
         << u"kaine"_qs << u"1e7"_qs << DomesticMessages::buyingAmountOutOfRange;
 }
@@ -303,6 +314,126 @@ void tst_kokunaikabu::missingOrBadInputComputesNothing()
     QCOMPARE(this->text("flag2"), QString());
     QCOMPARE(this->text("flag3"), u"x"_qs);
     QVERIFY(this->text("kitairieki").isEmpty()); // cleared before the check
+}
+
+void tst_kokunaikabu::typedInputs_data()
+{
+    QTest::addColumn<QString>("kaine");
+    QTest::addColumn<QString>("kabusuu");
+    QTest::addColumn<QString>("urine");
+    QTest::addColumn<QString>("outcome"); // the profit, or the message
+
+    QTest::newRow("full-width digits as an input method types them")
+        << u"１０００"_qs << u"１，０００"_qs << u"￥１，２００"_qs << u"¥160,160"_qs;
+    QTest::newRow("full-width digits with a full-width point")
+        << u"１０００．０"_qs << u"1000"_qs << u"1200"_qs << u"¥160,160"_qs;
+    QTest::newRow("full-width digits followed by a letter")
+        << u"1000"_qs << u"1000"_qs << u"１２a"_qs << u"売値を数値で入力してください。"_qs;
+    QTest::newRow("shares below zero")
+        << u"1000"_qs << u"-5"_qs << u"1200"_qs << u"株数に0以上の数値を入力してください。"_qs;
+    QTest::newRow("shares below zero with a full-width minus")
+        << u"1000"_qs << u"－５"_qs << u"1200"_qs << u"株数に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a buying price below zero")
+        << u"-1000"_qs << u"1000"_qs << u"1200"_qs << u"買値に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a buying price of 300 nines")
+        << QString(300, u'9') << u"1000"_qs << u"1200"_qs
+        << u"買値に1,000兆より小さい数値を入力してください。"_qs;
+}
+
+void tst_kokunaikabu::typedInputs()
+{
+    QFETCH(QString, kaine);
+    QFETCH(QString, kabusuu);
+    QFETCH(QString, urine);
+    QFETCH(QString, outcome);
+    FakeDialogs dialogs;
+    Typing::typeOver(box("kaine"), kaine);
+    Typing::typeOver(box("kabusuu"), kabusuu);
+    Typing::typeOver(box("urine"), urine);
+    click("Command6");
+
+    if (outcome.startsWith(u'¥')) {
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(text("soneki"), outcome);
+    } else {
+        QCOMPARE(dialogs.messages, QStringList{outcome});
+        QCOMPARE(results(), QStringList(7)); // nothing computed
+    }
+    // The inputs keep what was typed.
+    QCOMPARE((QStringList{text("kaine"), text("kabusuu"), text("urine")}),
+             (QStringList{kaine, kabusuu, urine}));
+    QCOMPARE(text("flag2"), u"1"_qs);
+    QCOMPARE(text("torihikizei"), u"0.001"_qs);
+}
+
+void tst_kokunaikabu::zeroSharesHaveNoSearchResult_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("shares");
+
+    QTest::newRow("break-even with 0 shares") << u"Command13"_qs << u"0"_qs;
+    QTest::newRow("break-even with 0 shares typed full-width") << u"Command13"_qs << u"０"_qs;
+    QTest::newRow("target price with 0 shares") << u"Command1"_qs << u"0"_qs;
+}
+
+void tst_kokunaikabu::zeroSharesHaveNoSearchResult()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, shares);
+    FakeDialogs dialogs;
+    Typing::typeOver(box("kabusuu"), shares);
+    setText("kitairieki", u"50000"_qs);
+    click(qPrintable(button));
+
+    QCOMPARE(dialogs.messages, QStringList{u"株数に0より大きい数値を入力してください。"_qs});
+    QCOMPARE(results(), QStringList(7));
+    QCOMPARE(text("urine"), u"1200"_qs);
+    QCOMPARE(Colours::background(box("urine")), Colours::white);
+    QCOMPARE(Colours::foreground(label8()), Colours::resultGrey);
+    QCOMPARE(text("torihikizei"), u"0.001"_qs);
+}
+
+void tst_kokunaikabu::tabRunsThroughInputsThenButtons()
+{
+    FakeDialogs dialogs;
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    click("Command6");
+    QCOMPARE(text("soneki"), u"¥160,160"_qs);
+
+    // From 売値 through the expected profit to the buttons: 5 presses to 損益額計算.
+    box("urine")->setFocus(Qt::TabFocusReason);
+    const QStringList order{u"urine"_qs,     u"kitairieki"_qs, u"Command4"_qs,
+                            u"Command13"_qs, u"Command1"_qs,   u"Command6"_qs};
+    for (const QString &name : order) {
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        Typing::pressTab();
+    }
+
+    // The results take no Tab focus, stay selectable by mouse, and show the start of their
+    // text.
+    for (const char *name : resultNames) {
+        QCOMPARE(box(name)->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(box(name)->cursorPosition(), 0);
+    }
+}
+
+void tst_kokunaikabu::settingFieldsSayWhatTheyHold()
+{
+    const QList<std::pair<const char *, QString>> tips{
+        {"flag1", u"購入時の委託手数料の種類（1: 手数料表、2: 自由設定）"_qs},
+        {"tesuuryoupercent", u"購入時の委託手数料の率（約定代金に対する割合。0.005 は 0.5%）"_qs},
+        {"tesuuryoukingaku", u"購入時の委託手数料の金額（円）"_qs},
+        {"flag3", u"売却時の委託手数料の種類（1: 手数料表、2: 自由設定）"_qs},
+        {"tesuuryoupercents", u"売却時の委託手数料の率（約定代金に対する割合。0.005 は 0.5%）"_qs},
+        {"tesuuryoukingakus", u"売却時の委託手数料の金額（円）"_qs},
+        {"flag2", u"キャピタルゲイン課税（1: 源泉分離課税、2: 申告分離課税）"_qs},
+        {"torihikizei", u"有価証券取引税の率（売付額に対する割合。0.001 は 0.1%）"_qs},
+    };
+    for (const auto &[name, tip] : tips) {
+        QCOMPARE(box(name)->toolTip(), tip);
+        QCOMPARE(box(name)->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 void tst_kokunaikabu::breakEvenSearch()
@@ -359,7 +490,7 @@ void tst_kokunaikabu::targetSearch()
     dialogs.messages.clear();
     setText("kabusuu", u"0"_qs);
     click("Command1");
-    QCOMPARE(dialogs.messages, QStringList{DomesticMessages::zeroShares});
+    QCOMPARE(dialogs.messages, QStringList{u"株数に0より大きい数値を入力してください。"_qs});
     QCOMPARE(text("urine"), u"¥3,119"_qs);
 }
 

@@ -82,8 +82,8 @@ private slots:
     void load();
     void ok_data();
     void ok();
-    void okRefusesTextThatIsNotANumber_data();
-    void okRefusesTextThatIsNotANumber();
+    void okRefusesWhatIsNotAUsableNumber_data();
+    void okRefusesWhatIsNotAUsableNumber();
     void theCloseBoxDiscards();
 };
 
@@ -228,6 +228,11 @@ void tst_kokunaitesuuryo::ok_data()
         << scheduled << QStringList{} << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u""_qs}
         << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
                        u"0.009"_qs, u"2500"_qs,   u"1"_qs, u"0"_qs};
+    QTest::newRow("full-width digits are read as the numbers they are")
+        << scheduled << QStringList{u"Option2"_qs}
+        << QStringList{u"０．５"_qs, u"１，０００"_qs, u""_qs, u""_qs, u"０．１"_qs}
+        << QStringList{u"2"_qs,     u"0.005"_qs, u"１，０００"_qs, u"1"_qs,
+                       u"0.009"_qs, u"2500"_qs,  u"1"_qs,          u"0.001"_qs};
     QTest::newRow("a transaction tax of 0.3 % stores 0.003")
         << scheduled << QStringList{} << QStringList{u""_qs, u""_qs, u""_qs, u""_qs, u"0.3"_qs}
         << QStringList{u"1"_qs,     u"0.0115"_qs, u"0"_qs, u"1"_qs,
@@ -264,27 +269,39 @@ void tst_kokunaitesuuryo::ok()
     QTRY_VERIFY(!f.dialog); // closed and gone
 }
 
-void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber_data()
+void tst_kokunaitesuuryo::okRefusesWhatIsNotAUsableNumber_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a buying percentage in words") << u"Option2"_qs << u"percent"_qs << u"半"_qs
-                                                  << DomesticMessages::dialogBuyingRateNotNumber;
-    QTest::newRow("a buying amount with a unit") << u"Option2"_qs << u"kingaku"_qs << u"1000円"_qs
-                                                 << DomesticMessages::dialogBuyingAmountNotNumber;
+    QTest::newRow("a buying percentage in words")
+        << u"Option2"_qs << u"percent"_qs << u"半"_qs
+        << u"購入時の自由設定の手数料（パーセント）を数値で入力してください。"_qs;
+    QTest::newRow("a buying amount with a unit")
+        << u"Option2"_qs << u"kingaku"_qs << u"1000円"_qs
+        << u"購入時の自由設定の手数料（金額）を数値で入力してください。"_qs;
     QTest::newRow("a selling percentage with a sign")
         << u"Option4"_qs << u"percents"_qs << u"0.5%"_qs
-        << DomesticMessages::dialogSellingRateNotNumber;
-    QTest::newRow("a selling amount of spaces") << u"Option4"_qs << u"kingakus"_qs << u" "_qs
-                                                << DomesticMessages::dialogSellingAmountNotNumber;
+        << u"売却時の自由設定の手数料（パーセント）を数値で入力してください。"_qs;
+    QTest::newRow("a selling amount of spaces")
+        << u"Option4"_qs << u"kingakus"_qs << u" "_qs
+        << u"売却時の自由設定の手数料（金額）を数値で入力してください。"_qs;
     QTest::newRow("a transaction tax in words") << u"Option5"_qs << u"yuuka"_qs << u"なし"_qs
-                                                << DomesticMessages::dialogTransactionTaxNotNumber;
+                                                << u"有価証券取引税を数値で入力してください。"_qs;
+    QTest::newRow("a transaction tax below zero")
+        << u"Option5"_qs << u"yuuka"_qs << u"-5"_qs
+        << u"有価証券取引税に0以上の数値を入力してください。"_qs;
+    QTest::newRow("a transaction tax of 300 nines")
+        << u"Option5"_qs << u"yuuka"_qs << QString(300, u'9')
+        << u"有価証券取引税に1,000兆より小さい数値を入力してください。"_qs;
+    QTest::newRow("a buying amount below zero in full-width")
+        << u"Option2"_qs << u"kingaku"_qs << u"－１０００"_qs
+        << u"購入時の自由設定の手数料（金額）に0以上の数値を入力してください。"_qs;
 }
 
-void tst_kokunaitesuuryo::okRefusesTextThatIsNotANumber()
+void tst_kokunaitesuuryo::okRefusesWhatIsNotAUsableNumber()
 {
     QFETCH(QString, option);
     QFETCH(QString, box);

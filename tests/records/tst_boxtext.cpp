@@ -28,6 +28,7 @@ private slots:
     void formatText();
     void formattedTextsReadBack();
     void patternsByText();
+    void halfWidthKeepsWhatIsNotFullWidth();
     void calculatorMessage();
 };
 
@@ -57,6 +58,19 @@ void tst_BoxText::readDouble_data()
     QTest::newRow("two signs") << u"--5"_qs << false << 0.0;
     QTest::newRow("leading comma") << u",100"_qs << false << 0.0;
     QTest::newRow("overflow") << u"1e999"_qs << false << 0.0;
+
+    // As a Japanese input method types in full-width mode.
+    QTest::newRow("full-width digits") << u"１２３"_qs << true << 123.0;
+    QTest::newRow("full-width digits with a full-width comma")
+        << u"１，０００"_qs << true << 1000.0;
+    QTest::newRow("full-width minus") << u"－５"_qs << true << -5.0;
+    QTest::newRow("the minus sign U+2212") << u"\u22125"_qs << true << -5.0;
+    QTest::newRow("full-width yen sign, digits and comma") << u"￥１，０００"_qs << true << 1000.0;
+    QTest::newRow("full-width point") << u"０．５"_qs << true << 0.5;
+    QTest::newRow("full-width and half-width mixed") << u"1，2００.５"_qs << true << 1200.5;
+    QTest::newRow("ideographic spaces around") << u"\u3000１２\u3000"_qs << true << 12.0;
+    QTest::newRow("a full-width letter still ends the number") << u"１２ａ"_qs << false << 0.0;
+    QTest::newRow("kanji numerals are not read") << u"十二"_qs << false << 0.0;
 }
 
 void tst_BoxText::readDouble()
@@ -236,6 +250,16 @@ void tst_BoxText::patternsByText()
 {
     QVERIFY(!BoxText::patternFromText(u"#,##0"_qs).has_value());
     QCOMPARE(BoxText::patternFromText(u"###,###.00"_qs), Pattern::TwoDecimalsBare);
+}
+
+void tst_BoxText::halfWidthKeepsWhatIsNotFullWidth()
+{
+    QCOMPARE(halfWidth(u"ＡＢｃ１２３－＋．，"_qs), u"ABc123-+.,"_qs);
+    // Kana, kanji, half-width kana and the yen signs are no full-width ASCII forms.
+    QCOMPARE(halfWidth(u"米ドル ｶﾅ ¥￥"_qs), u"米ドル ｶﾅ ¥￥"_qs);
+    // Formatting writes half-width.
+    QCOMPARE(BoxText::formatText(u"１，０００"_qs, Pattern::Currency), u"\u00A51,000"_qs);
+    QCOMPARE(BoxText::formatText(u"１２ａ"_qs, Pattern::Currency), u"１２ａ"_qs);
 }
 
 void tst_BoxText::calculatorMessage()
