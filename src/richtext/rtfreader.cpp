@@ -1339,12 +1339,17 @@ bool RtfReader::parse(const QByteArray &data, QTextCursor &cursor, bool wholeDoc
     const QByteArray body = start ? data.mid(start) : data;
 
     if (wholeDocument) {
+        // As QTextDocument's own loaders do, the reading is no step to undo: recording it would
+        // keep an entry for every run and paragraph of the file.
         QTextDocument *document = cursor.document();
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
         document->clear();
         cursor = QTextCursor(document);
         cursor.beginEditBlock();
         Parser(body, cursor, true, m_progress).run();
         cursor.endEditBlock();
+        document->setUndoRedoEnabled(undo);
     } else {
         cursor.beginEditBlock();
         cursor.removeSelectedText();

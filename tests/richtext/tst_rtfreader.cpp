@@ -63,6 +63,7 @@ private slots:
     void insertAtCursor();
     void insertKeepsTheTargetParagraphAlignment();
     void manyFontsKeepTheirNamesAndAChangedFontIsSaved();
+    void readingIsNoStepToUndoButInsertingIs();
     void corpus_data();
     void corpus();
     void corpusFormats();
@@ -496,6 +497,27 @@ void tst_RtfReader::manyFontsKeepTheirNamesAndAChangedFontIsSaved()
     QCOMPARE(attributesAt(reread, 0).family, u"Font 0"_qs);
     QCOMPARE(attributesAt(reread, 1).family, u"Changed"_qs);
     QCOMPARE(attributesAt(reread, 2).family, u"Font 2"_qs);
+}
+
+void tst_RtfReader::readingIsNoStepToUndoButInsertingIs()
+{
+    QTextDocument document;
+    document.setPlainText(u"before"_qs);
+    QTextCursor(&document).insertText(u"typed "_qs);
+    QVERIFY(document.isUndoAvailable());
+
+    QVERIFY(RtfReader().read("{\\rtf1 read\\par}", &document));
+    QVERIFY(!document.isUndoAvailable());
+    QVERIFY(document.isUndoRedoEnabled());
+    QCOMPARE(textOf(document), u"read"_qs);
+
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    QVERIFY(RtfReader().insert("{\\rtf1  and {\\b inserted}\\par more}", cursor));
+    QCOMPARE(textOf(document), u"read and inserted\nmore"_qs);
+    document.undo();
+    QCOMPARE(textOf(document), u"read"_qs);
+    QVERIFY(!document.isUndoAvailable());
 }
 
 void tst_RtfReader::corpus_data()
