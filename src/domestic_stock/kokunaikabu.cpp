@@ -16,14 +16,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using BoxText::Pattern;
 
@@ -76,112 +73,52 @@ kokunaikabu *kokunaikabu::showFromMenu()
 
 void kokunaikabu::buildForm()
 {
-    // Inputs.
-    auto *inputs = new QGroupBox(QStringLiteral("入力項目"), this);
-    inputs->setObjectName(QStringLiteral("Frame2(0)"));
-    auto *inputGrid = new QGridLayout(inputs);
-    inputGrid->setVerticalSpacing(8);
-
-    DTPicker2 = new DatePicker(inputs);
+    DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     DTPicker2->setFixedWidth(boxWidth);
-    meigaramei = new QPlainTextEdit(inputs);
+    meigaramei = new QPlainTextEdit(this);
     meigaramei->setObjectName(QStringLiteral("meigaramei"));
     meigaramei->setTabChangesFocus(true);
     meigaramei->setFixedSize(boxWidth, meigaramei->fontMetrics().lineSpacing() * 2 + 14);
-    kaine = StockForm::inputBox(QStringLiteral("kaine"), inputs);
-    kabusuu = StockForm::inputBox(QStringLiteral("kabusuu"), inputs);
-    urine = StockForm::inputBox(QStringLiteral("urine"), inputs);
+    kaine = StockForm::inputBox(QStringLiteral("kaine"), this);
+    kabusuu = StockForm::inputBox(QStringLiteral("kabusuu"), this);
+    urine = StockForm::inputBox(QStringLiteral("urine"), this);
     Colours::setBackground(urine, Colours::white);
-    Label8 = new QLabel(QStringLiteral("損益分岐点売値"), inputs);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Colours::setForeground(Label8, Colours::resultGrey);
-
-    const std::pair<QString, QWidget *> inputRows[] = {
-        {QStringLiteral("購入日"), DTPicker2}, {QStringLiteral("銘柄名"), meigaramei},
-        {QStringLiteral("買値"), kaine},       {QStringLiteral("株数"), kabusuu},
-        {QStringLiteral("売値"), urine},
-    };
-    int row = 0;
-    for (const auto &[caption, box] : inputRows) {
-        auto *label = new QLabel(caption, inputs);
-        label->setBuddy(box);
-        inputGrid->addWidget(label, row, 0, box == meigaramei ? Qt::AlignTop : Qt::Alignment());
-        inputGrid->addWidget(box, row, 1);
-        ++row;
-    }
-    // Room for the longer caption a search gives it.
-    Label8->setMinimumWidth(Label8->fontMetrics().horizontalAdvance(FoundPrice::targetCaption) + 4);
-    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    inputGrid->addWidget(Label8, row, 0, 1, 2, Qt::AlignRight);
-    inputGrid->setRowStretch(row + 1, 1);
-
-    auto *expected = new QHBoxLayout;
-    auto *expectedLabel = new QLabel(QStringLiteral("期待利益額"), this);
+    Label8 = StockForm::sellingPriceLabel(this);
+    QGroupBox *inputs = StockForm::inputGroup(QStringLiteral("Frame2(0)"),
+                                              {{QStringLiteral("購入日"), DTPicker2},
+                                               {QStringLiteral("銘柄名"), meigaramei},
+                                               {QStringLiteral("買値"), kaine},
+                                               {QStringLiteral("株数"), kabusuu},
+                                               {QStringLiteral("売値"), urine},
+                                               {QString(), Label8}},
+                                              this);
     kitairieki = StockForm::inputBox(QStringLiteral("kitairieki"), this);
-    expectedLabel->setBuddy(kitairieki);
-    expected->addWidget(expectedLabel);
-    expected->addStretch();
-    expected->addWidget(kitairieki);
-    expected->setContentsMargins(10, 0, 10, 0);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(inputs);
-    left->addLayout(expected);
+    QGroupBox *results = StockForm::resultGroup(
+        QStringLiteral("Frame1(0)"),
+        {{QStringLiteral("買付額"), QStringLiteral("kai"), &kai},
+         {QStringLiteral("売付額"), QStringLiteral("uri"), &uri},
+         {QStringLiteral("委託手数料"), QStringLiteral("yaku"), &yaku},
+         {QStringLiteral("消費税"), QStringLiteral("shouhizei"), &shouhizei},
+         {QStringLiteral("有価証券取引税"), QStringLiteral("yuuka"), &yuuka},
+         {QStringLiteral("キャピタルゲイン課税"), QStringLiteral("capital"), &capital},
+         {QStringLiteral("損益額"), QStringLiteral("soneki"), &soneki}},
+        this);
 
-    // Results.
-    auto *results = new QGroupBox(QStringLiteral("損益シミュレーション"), this);
-    results->setObjectName(QStringLiteral("Frame1(0)"));
-    auto *resultGrid = new QGridLayout(results);
-    resultGrid->setVerticalSpacing(10);
-    resultGrid->setHorizontalSpacing(12);
-    const std::pair<QString, QLineEdit **> resultRows[] = {
-        {QStringLiteral("買付額"), &kai},
-        {QStringLiteral("売付額"), &uri},
-        {QStringLiteral("委託手数料"), &yaku},
-        {QStringLiteral("消費税"), &shouhizei},
-        {QStringLiteral("有価証券取引税"), &yuuka},
-        {QStringLiteral("キャピタルゲイン課税"), &capital},
-        {QStringLiteral("損益額"), &soneki},
-    };
-    static const char16_t *const resultNames[]
-        = {u"kai", u"uri", u"yaku", u"shouhizei", u"yuuka", u"capital", u"soneki"};
-    row = 0;
-    for (const auto &[caption, box] : resultRows) {
-        *box = StockForm::resultBox(QString::fromUtf16(resultNames[row]), results);
-        resultGrid->addWidget(new QLabel(caption, results), row, 0);
-        resultGrid->addWidget(*box, row, 1);
-        ++row;
-    }
-    resultGrid->setRowStretch(row, 1);
-
-    // Buttons.
-    const StockForm::Buttons buttonColumn = StockForm::commandButtons(this);
-    Command4 = buttonColumn.Command4;
-    Command13 = buttonColumn.Command13;
-    Command1 = buttonColumn.Command1;
-    Command6 = buttonColumn.Command6;
+    const StockForm::Buttons buttons = StockForm::commandButtons(this);
+    Command4 = buttons.Command4;
+    Command13 = buttons.Command13;
+    Command1 = buttons.Command1;
+    Command6 = buttons.Command6;
     connect(Command4, &QPushButton::clicked, this, &kokunaikabu::Command4_Click);
     connect(Command13, &QPushButton::clicked, this, &kokunaikabu::Command13_Click);
     connect(Command1, &QPushButton::clicked, this, &kokunaikabu::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &kokunaikabu::Command6_Click);
-    auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(0, 8, 0, 0);
-    buttons->setSpacing(10);
-    for (QPushButton *button : {Command4, Command13, Command1, Command6})
-        buttons->addWidget(button);
-    buttons->addStretch();
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(left);
-    top->addWidget(results);
-    top->addLayout(buttons);
 
     // The record navigator, with the record's setting fields in its area.
     Data1 = new RecordNavigator(this);
     Data1->setObjectName(QStringLiteral("Data1"));
-    auto *settings = new QHBoxLayout;
-    settings->setSpacing(2);
     const struct
     {
         const char16_t *name;
@@ -199,22 +136,15 @@ void kokunaikabu::buildForm()
         {u"flag2", u"キャピタルゲイン課税（1: 源泉分離課税、2: 申告分離課税）", &flag2},
         {u"torihikizei", u"有価証券取引税の率（売付額に対する割合。0.001 は 0.1%）", &torihikizei},
     };
+    QList<QLineEdit *> settings;
     for (const auto &row : settingRows) {
         *row.box = StockForm::settingField(QString::fromUtf16(row.name),
                                            QString::fromUtf16(row.tip), this);
-        settings->addWidget(*row.box);
+        settings.append(*row.box);
     }
-    auto *navigatorArea = new QVBoxLayout;
-    navigatorArea->setSpacing(2);
-    navigatorArea->addLayout(settings);
-    navigatorArea->addWidget(Data1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addLayout(navigatorArea);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(bottom);
+    StockForm::layOut(this, inputs, QStringLiteral("期待利益額"), kitairieki, results, buttons,
+                      Data1, settings);
 
     m_boxes = {
         {&DomesticStockTexts::kaine, kaine},

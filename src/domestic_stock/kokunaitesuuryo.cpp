@@ -7,12 +7,10 @@
 #include "domesticschedule.h"
 #include "usablenumber.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -30,7 +28,6 @@ kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent)
 {
     setObjectName(QStringLiteral("kokunaitesuuryo"));
     setWindowTitle(QStringLiteral("国内株手数料設定 - 個別銘柄名ごと -"));
-    setModal(false);
     buildForm();
     m_sellingEditor.emplace(m_selling,
                             CommissionSideEditor::Fields{m_fields.flag3, m_fields.tesuuryoupercents,
@@ -47,9 +44,6 @@ kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent)
 
 void kokunaitesuuryo::buildForm()
 {
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-
     auto note = [](int index, QWidget *parent) {
         auto *label = new QLabel(minimumNote, parent);
         label->setObjectName(QStringLiteral("Label27(%1)").arg(index));
@@ -104,19 +98,7 @@ void kokunaitesuuryo::buildForm()
     SSTab1->addTab(buying, QStringLiteral("購入時"));
     SSTab1->setCurrentIndex(1);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &kokunaitesuuryo::OKButton_Click);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void kokunaitesuuryo::loadSettings()
@@ -141,20 +123,13 @@ void kokunaitesuuryo::OKButton_Click()
     // below 0, too large): the user corrects it first and nothing is written. An empty box
     // stands for 0.
     for (const CommissionSideEditor *side : {&*m_buyingEditor, &*m_sellingEditor}) {
-        const auto problem = side->check();
-        if (problem.box) {
-            showMessage(this, problem.message);
-            problem.box->setFocus();
+        if (const auto problem = side->check(); refuse(problem.box, problem.message))
             return;
-        }
     }
     const QString tax = yuuka->text();
     if (const auto rate = UsableNumber::read(tax, DomesticMessages::Box::dialogTransactionTax);
-        !tax.isEmpty() && !rate) {
-        showMessage(this, rate.message);
-        yuuka->setFocus();
+        !tax.isEmpty() && !rate && refuse(yuuka, rate.message))
         return;
-    }
 
     m_buyingEditor->write();
     m_sellingEditor->write();

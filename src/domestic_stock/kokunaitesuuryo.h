@@ -7,9 +7,7 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 // The fee settings dialog of the domestic stock window: for the record that is current there,
 // schedule or free setting for each side's commission, the securities transaction tax rate and
@@ -38,21 +36,19 @@ public:
 
     void loadSettings() override;
 
-private slots:
-    void OKButton_Click();
+protected:
+    void OKButton_Click() override;
 
 private:
     void buildForm();
 
     SettingFields m_fields;
 
-    QTabWidget *SSTab1 = nullptr;
     FeeForm::Side m_selling; // Option3 (schedule), Option4 (free setting), percents, kingakus
     FeeForm::Side m_buying;  // Option1 (schedule), Option2 (free setting), percent, kingaku
     QRadioButton *Option5 = nullptr; // "源泉分離課税"
     QRadioButton *Option6 = nullptr; // "申告分離課税"
     QLineEdit *yuuka = nullptr;
-    QPushButton *OKButton = nullptr;
 
     std::optional<CommissionSideEditor> m_sellingEditor;
     std::optional<CommissionSideEditor> m_buyingEditor;

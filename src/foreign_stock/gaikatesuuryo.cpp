@@ -1,12 +1,9 @@
 #include "gaikatesuuryo.h"
 
-#include "dialogs.h"
 #include "stockmessages.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,7 +13,6 @@ gaikatesuuryo::gaikatesuuryo(const SettingFields &fields, QWidget *parent)
 {
     setObjectName(QStringLiteral("gaikatesuuryo"));
     setWindowTitle(QStringLiteral("外国株手数料　- 個別銘柄ごと　-"));
-    setModal(false);
     setSizeGripEnabled(true);
     buildForm();
     m_sellingEditor.emplace(m_selling,
@@ -34,9 +30,6 @@ gaikatesuuryo::gaikatesuuryo(const SettingFields &fields, QWidget *parent)
 
 void gaikatesuuryo::buildForm()
 {
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-
     // The standard kind is one fixed commission of 8 units of the trade's currency, whatever
     // the amount.
     const QList<FeeForm::Row> fixed
@@ -52,19 +45,6 @@ void gaikatesuuryo::buildForm()
     SSTab1->addTab(tab(0, m_selling), QStringLiteral("売却時"));
     SSTab1->addTab(tab(1, m_buying), QStringLiteral("購入時"));
     SSTab1->setCurrentIndex(0);
-
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &gaikatesuuryo::OKButton_Click);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(SSTab1);
-    layout->addLayout(buttons);
 }
 
 void gaikatesuuryo::loadSettings()
@@ -78,16 +58,8 @@ void gaikatesuuryo::OKButton_Click()
     // A free-setting box that is not a number: the user corrects it first and nothing is
     // written.
     for (const CommissionSideEditor *side : {&*m_buyingEditor, &*m_sellingEditor}) {
-        const auto problem = side->check();
-        if (problem.box) {
-            showMessage(this, problem.message);
-            for (int tab = 0; tab < SSTab1->count(); ++tab) {
-                if (SSTab1->widget(tab)->isAncestorOf(problem.box))
-                    SSTab1->setCurrentIndex(tab);
-            }
-            problem.box->setFocus();
+        if (const auto problem = side->check(); refuse(problem.box, problem.message))
             return;
-        }
     }
     m_buyingEditor->write();
     m_sellingEditor->write();

@@ -6,9 +6,7 @@
 #include <optional>
 
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 // The fee settings dialog of the foreign stock window: for the record that is current there,
 // the fixed commission of 8 units or a free setting, for the sale and for the purchase. It
@@ -35,18 +33,16 @@ public:
 
     void loadSettings() override;
 
-private slots:
-    void OKButton_Click();
+protected:
+    void OKButton_Click() override;
 
 private:
     void buildForm();
 
     SettingFields m_fields;
 
-    QTabWidget *SSTab1 = nullptr;
     FeeForm::Side m_selling; // Option3, Option4, percents, kingakus
     FeeForm::Side m_buying;  // Option1, Option2, percent, kingaku
-    QPushButton *OKButton = nullptr;
 
     std::optional<CommissionSideEditor> m_sellingEditor;
     std::optional<CommissionSideEditor> m_buyingEditor;

@@ -16,15 +16,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using BoxText::Pattern;
 using StockForm::boxWidth;
@@ -64,16 +61,10 @@ gaikokukabu *gaikokukabu::showFromMenu()
 
 void gaikokukabu::buildForm()
 {
-    // Inputs.
-    auto *inputs = new QGroupBox(QStringLiteral("入力項目"), this);
-    inputs->setObjectName(QStringLiteral("Frame2"));
-    auto *inputGrid = new QGridLayout(inputs);
-    inputGrid->setVerticalSpacing(8);
-
-    DTPicker2 = new DatePicker(inputs);
+    DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     DTPicker2->setFixedWidth(boxWidth);
-    Combo1 = new QComboBox(inputs);
+    Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     // A typed currency is kept as typed: never completed from the list, never added to it.
@@ -84,111 +75,51 @@ void gaikokukabu::buildForm()
                       QStringLiteral("スイスフラン")});
     Combo1->setCurrentIndex(-1);
     Combo1->setFixedWidth(boxWidth);
-    meigaramei = new QPlainTextEdit(inputs);
+    meigaramei = new QPlainTextEdit(this);
     meigaramei->setObjectName(QStringLiteral("meigaramei"));
     meigaramei->setTabChangesFocus(true);
     meigaramei->setFixedSize(boxWidth, meigaramei->fontMetrics().lineSpacing() * 2 + 14);
-    tts = StockForm::inputBox(QStringLiteral("tts"), inputs);
-    kaine = StockForm::inputBox(QStringLiteral("kaine"), inputs);
-    kabusuu = StockForm::inputBox(QStringLiteral("kabusuu"), inputs);
-    urine = StockForm::inputBox(QStringLiteral("urine"), inputs);
+    tts = StockForm::inputBox(QStringLiteral("tts"), this);
+    kaine = StockForm::inputBox(QStringLiteral("kaine"), this);
+    kabusuu = StockForm::inputBox(QStringLiteral("kabusuu"), this);
+    urine = StockForm::inputBox(QStringLiteral("urine"), this);
     Colours::setBackground(urine, Colours::white);
-    Label8 = new QLabel(FoundPrice::breakEvenCaption, inputs);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Colours::setForeground(Label8, Colours::resultGrey);
-    ttb = StockForm::inputBox(QStringLiteral("ttb"), inputs);
-
-    const std::pair<QString, QWidget *> inputRows[] = {
-        {QStringLiteral("購入日"), DTPicker2},
-        {QStringLiteral("通貨"), Combo1},
-        {QStringLiteral("銘柄名"), meigaramei},
-        {QStringLiteral("TTSレート　（購入時）"), tts},
-        {QStringLiteral("買値(外貨)"), kaine},
-        {QStringLiteral("株数"), kabusuu},
-        {QStringLiteral("売値(外貨)"), urine},
-        {QString(), Label8},
-        {QStringLiteral("TTBレート　(売却時)"), ttb},
-    };
-    int row = 0;
-    for (const auto &[caption, box] : inputRows) {
-        if (box == Label8) {
-            // Room for the longer caption a search gives it.
-            Label8->setMinimumWidth(
-                Label8->fontMetrics().horizontalAdvance(FoundPrice::targetCaption) + 4);
-            Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            inputGrid->addWidget(Label8, row++, 0, 1, 2, Qt::AlignRight);
-            continue;
-        }
-        auto *label = new QLabel(caption, inputs);
-        label->setBuddy(box);
-        inputGrid->addWidget(label, row, 0, box == meigaramei ? Qt::AlignTop : Qt::Alignment());
-        inputGrid->addWidget(box, row, 1);
-        ++row;
-    }
-    inputGrid->setRowStretch(row, 1);
-
-    auto *expected = new QHBoxLayout;
-    auto *expectedLabel = new QLabel(QStringLiteral("期待利益額(円)"), this);
+    Label8 = StockForm::sellingPriceLabel(this);
+    ttb = StockForm::inputBox(QStringLiteral("ttb"), this);
+    QGroupBox *inputs = StockForm::inputGroup(QStringLiteral("Frame2"),
+                                              {{QStringLiteral("購入日"), DTPicker2},
+                                               {QStringLiteral("通貨"), Combo1},
+                                               {QStringLiteral("銘柄名"), meigaramei},
+                                               {QStringLiteral("TTSレート　（購入時）"), tts},
+                                               {QStringLiteral("買値(外貨)"), kaine},
+                                               {QStringLiteral("株数"), kabusuu},
+                                               {QStringLiteral("売値(外貨)"), urine},
+                                               {QString(), Label8},
+                                               {QStringLiteral("TTBレート　(売却時)"), ttb}},
+                                              this);
     kitairieki = StockForm::inputBox(QStringLiteral("kitairieki"), this);
-    expectedLabel->setBuddy(kitairieki);
-    expected->addWidget(expectedLabel);
-    expected->addStretch();
-    expected->addWidget(kitairieki);
-    expected->setContentsMargins(10, 0, 10, 0);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(inputs);
-    left->addLayout(expected);
+    QGroupBox *results = StockForm::resultGroup(
+        QStringLiteral("Frame1"),
+        {{QStringLiteral("買付額(外貨）"), QStringLiteral("kai"), &kai},
+         {QStringLiteral("売付額(外貨)"), QStringLiteral("uri"), &uri},
+         {QStringLiteral("委託手数料(外貨)"), QStringLiteral("yaku"), &yaku},
+         {QStringLiteral("損益額(円)"), QStringLiteral("soneki"), &soneki}},
+        this);
 
-    // Results.
-    auto *results = new QGroupBox(QStringLiteral("損益シミュレーション"), this);
-    results->setObjectName(QStringLiteral("Frame1"));
-    auto *resultGrid = new QGridLayout(results);
-    resultGrid->setVerticalSpacing(10);
-    resultGrid->setHorizontalSpacing(12);
-    const std::pair<QString, QLineEdit **> resultRows[] = {
-        {QStringLiteral("買付額(外貨）"), &kai},
-        {QStringLiteral("売付額(外貨)"), &uri},
-        {QStringLiteral("委託手数料(外貨)"), &yaku},
-        {QStringLiteral("損益額(円)"), &soneki},
-    };
-    static const char16_t *const resultNames[] = {u"kai", u"uri", u"yaku", u"soneki"};
-    row = 0;
-    for (const auto &[caption, box] : resultRows) {
-        *box = StockForm::resultBox(QString::fromUtf16(resultNames[row]), results);
-        resultGrid->addWidget(new QLabel(caption, results), row, 0);
-        resultGrid->addWidget(*box, row, 1);
-        ++row;
-    }
-    resultGrid->setRowStretch(row, 1);
-
-    // Buttons.
-    const StockForm::Buttons buttonColumn = StockForm::commandButtons(this);
-    Command4 = buttonColumn.Command4;
-    Command13 = buttonColumn.Command13;
-    Command1 = buttonColumn.Command1;
-    Command6 = buttonColumn.Command6;
+    const StockForm::Buttons buttons = StockForm::commandButtons(this);
+    Command4 = buttons.Command4;
+    Command13 = buttons.Command13;
+    Command1 = buttons.Command1;
+    Command6 = buttons.Command6;
     connect(Command4, &QPushButton::clicked, this, &gaikokukabu::Command4_Click);
     connect(Command13, &QPushButton::clicked, this, &gaikokukabu::Command13_Click);
     connect(Command1, &QPushButton::clicked, this, &gaikokukabu::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &gaikokukabu::Command6_Click);
-    auto *buttons = new QVBoxLayout;
-    buttons->setContentsMargins(0, 8, 0, 0);
-    buttons->setSpacing(10);
-    for (QPushButton *button : {Command4, Command13, Command1, Command6})
-        buttons->addWidget(button);
-    buttons->addStretch();
-
-    auto *top = new QHBoxLayout;
-    top->addLayout(left);
-    top->addWidget(results, 0, Qt::AlignTop);
-    top->addLayout(buttons);
 
     // The record navigator, with the record's commission setting fields in its area.
     Data1 = new RecordNavigator(this);
     Data1->setObjectName(QStringLiteral("Data1"));
-    auto *settings = new QHBoxLayout;
-    settings->setSpacing(2);
     const struct
     {
         const char16_t *name;
@@ -204,21 +135,14 @@ void gaikokukabu::buildForm()
         {u"tesuuryoukingakus", &tesuuryoukingakus,
          QStringLiteral("売却時の手数料の金額（外貨、自由設定）")},
     };
+    QList<QLineEdit *> settings;
     for (const auto &setting : settingRows) {
         *setting.box = StockForm::settingField(QString::fromUtf16(setting.name), setting.tip, this);
-        settings->addWidget(*setting.box);
+        settings.append(*setting.box);
     }
-    auto *navigatorArea = new QVBoxLayout;
-    navigatorArea->setSpacing(2);
-    navigatorArea->addLayout(settings);
-    navigatorArea->addWidget(Data1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addLayout(navigatorArea);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(bottom);
+    StockForm::layOut(this, inputs, QStringLiteral("期待利益額(円)"), kitairieki, results, buttons,
+                      Data1, settings);
 
     m_boxes = {
         {&ForeignStockTexts::tts, tts},

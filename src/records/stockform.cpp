@@ -1,10 +1,18 @@
 #include "stockform.h"
 
 #include "colours.h"
+#include "foundprice.h"
+#include "recordnavigator.h"
 #include "resultbox.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace StockForm {
 
@@ -66,6 +74,106 @@ Buttons commandButtons(QWidget *parent)
         button(QStringLiteral("Command6"), QStringLiteral("損益額計算"),
                QStringLiteral("損益額を計算します")),
     };
+}
+
+QLabel *sellingPriceLabel(QWidget *parent)
+{
+    auto *label = new QLabel(FoundPrice::breakEvenCaption, parent);
+    label->setObjectName(QStringLiteral("Label8"));
+    Colours::setForeground(label, Colours::resultGrey);
+    // Room for the longer caption a search gives it.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(FoundPrice::targetCaption) + 4);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QGroupBox *inputGroup(const QString &name, const QList<Row> &rows, QWidget *parent)
+{
+    auto *group = new QGroupBox(QStringLiteral("入力項目"), parent);
+    group->setObjectName(name);
+    auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(8);
+    int row = 0;
+    for (const auto &[caption, box] : rows) {
+        box->setParent(group);
+        if (caption.isEmpty()) {
+            grid->addWidget(box, row++, 0, 1, 2, Qt::AlignRight);
+            continue;
+        }
+        auto *label = new QLabel(caption, group);
+        label->setBuddy(box);
+        // A box of several lines has its caption at its top.
+        grid->addWidget(label, row, 0,
+                        qobject_cast<QPlainTextEdit *>(box) ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    return group;
+}
+
+QGroupBox *resultGroup(const QString &name, const QList<ResultRow> &rows, QWidget *parent)
+{
+    auto *group = new QGroupBox(QStringLiteral("損益シミュレーション"), parent);
+    group->setObjectName(name);
+    auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(10);
+    grid->setHorizontalSpacing(12);
+    int row = 0;
+    for (const ResultRow &result : rows) {
+        *result.box = resultBox(result.name, group);
+        grid->addWidget(new QLabel(result.caption, group), row, 0);
+        grid->addWidget(*result.box, row, 1);
+        ++row;
+    }
+    grid->setRowStretch(row, 1);
+    return group;
+}
+
+void layOut(QWidget *window, QGroupBox *inputs, const QString &expectedCaption,
+            QLineEdit *kitairieki, QGroupBox *results, const Buttons &buttons,
+            RecordNavigator *navigator, const QList<QLineEdit *> &settingFields)
+{
+    auto *expected = new QHBoxLayout;
+    auto *expectedLabel = new QLabel(expectedCaption, window);
+    expectedLabel->setBuddy(kitairieki);
+    expected->addWidget(expectedLabel);
+    expected->addStretch();
+    expected->addWidget(kitairieki);
+    expected->setContentsMargins(10, 0, 10, 0);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(inputs);
+    left->addLayout(expected);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(10);
+    for (QPushButton *button :
+         {buttons.Command4, buttons.Command13, buttons.Command1, buttons.Command6})
+        column->addWidget(button);
+    column->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addWidget(results);
+    top->addLayout(column);
+
+    auto *fields = new QHBoxLayout;
+    fields->setSpacing(2);
+    for (QLineEdit *field : settingFields)
+        fields->addWidget(field);
+    auto *navigatorArea = new QVBoxLayout;
+    navigatorArea->setSpacing(2);
+    navigatorArea->addLayout(fields);
+    navigatorArea->addWidget(navigator);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addLayout(navigatorArea);
+
+    auto *layout = new QVBoxLayout(window);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
 }
 
 } // namespace StockForm
