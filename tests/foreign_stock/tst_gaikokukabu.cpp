@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -74,10 +75,14 @@ private slots:
     void breakEvenSearch();
     void targetSearch();
     void targetSearchWarnsBeforeTheTrials();
+    void searchEdgeCases_data();
+    void searchEdgeCases();
     void foundPriceIsStoredWithTheRecord();
     void currencyIsStoredAsTyped();
     void feeSettingsDialog();
     void feeSettingsDialogFollowsTheRecord();
+    void freeSettingsOnBothSides();
+    void aKindOfTwoPointZero();
     void feeSettingsDialogClosesWithTheWindow();
 
 private:
@@ -453,6 +458,47 @@ void tst_gaikokukabu::targetSearchWarnsBeforeTheTrials()
     QVERIFY(dialogs.messages.isEmpty());
 }
 
+void tst_gaikokukabu::searchEdgeCases_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("inputs");  // tts, kaine, kabusuu, ttb, kitairieki
+    QTest::addColumn<QStringList>("results"); // urine, kai, uri, yaku, soneki
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("break-even above ten times the buy price closes in on the high bound")
+        << u"Command13"_qs << QStringList{u"100"_qs, u"0.01"_qs, u"1"_qs, u"100"_qs, QString()}
+        << QStringList{u".09"_qs, u".00"_qs, u".09"_qs, u"16.00"_qs, u"-¥1,591"_qs}
+        << Colours::lossRed;
+    QTest::newRow("break-even stops at the first profit between 0 and 100")
+        << u"Command13"_qs << QStringList{u"110"_qs, u"10.5"_qs, u"100"_qs, u"108"_qs, QString()}
+        << QStringList{u"10.86"_qs, u"1,050.00"_qs, u"1,086.00"_qs, u"16.00"_qs, u"¥44"_qs}
+        << Colours::profitGreen;
+    QTest::newRow("a target one yen short is lifted by a cent in the 21st trial")
+        << u"Command1"_qs << QStringList{u"100"_qs, u"10"_qs, u"7"_qs, u"100"_qs, u"12345"_qs}
+        << QStringList{u"29.93"_qs, u"70.00"_qs, u"209.51"_qs, u"16.00"_qs, u"¥12,351"_qs}
+        << Colours::profitGreen;
+    QTest::newRow("an expected profit of 1,000 is accepted")
+        << u"Command1"_qs << QStringList{u"100"_qs, u"10"_qs, u"1000"_qs, u"100"_qs, u"1000"_qs}
+        << QStringList{u"10.03"_qs, u"10,000.00"_qs, u"10,030.00"_qs, u"16.00"_qs, u"¥1,400"_qs}
+        << Colours::profitGreen;
+}
+
+void tst_gaikokukabu::searchEdgeCases()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+    QFETCH(QColor, colour);
+    FakeDialogs dialogs;
+    typePosition(inputs.at(0), inputs.at(1), inputs.at(2), u"1"_qs, inputs.at(3));
+    type("kitairieki", inputs.at(4));
+    click(qPrintable(button));
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE((QStringList{text("urine")} + this->results()), results);
+    QCOMPARE(Colours::background(box("soneki")), colour);
+    QCOMPARE(Colours::background(box("urine")), Colours::computedPriceCyan);
+}
+
 void tst_gaikokukabu::foundPriceIsStoredWithTheRecord()
 {
     FakeDialogs dialogs;
@@ -644,6 +690,53 @@ void tst_gaikokukabu::feeSettingsDialogFollowsTheRecord()
     QCOMPARE(text("flag3"), u"1"_qs);
     navigate("Next");
     QCOMPARE(text("flag3"), u"2"_qs);
+}
+
+void tst_gaikokukabu::freeSettingsOnBothSides()
+{
+    // 0.5 % and 10 on both tabs, typed into the dialog.
+    QWidget *dialog = openFeeSettings();
+    QVERIFY(dialog);
+    auto *tabs = dialog->findChild<QTabWidget *>(u"SSTab1"_qs);
+    for (const auto &[tab, option, rate, amount] :
+         {std::tuple{0, "Option4", "percents", "kingakus"},
+          std::tuple{1, "Option2", "percent", "kingaku"}}) {
+        tabs->setCurrentIndex(tab);
+        QTest::mouseClick(dialog->findChild<QRadioButton *>(QLatin1String(option)), Qt::LeftButton);
+        type(dialog->findChild<QLineEdit *>(QLatin1String(rate)), u"0.5"_qs);
+        type(dialog->findChild<QLineEdit *>(QLatin1String(amount)), u"10"_qs);
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"OKButton"_qs), Qt::LeftButton);
+
+    // A buy amount of 12,345 pays 71.725 (a single), a sell amount shown as 13,000.50 pays 75
+    // on the base 13,000: 147 in all.
+    FakeDialogs dialogs;
+    typePosition(u"110"_qs, u"123.45"_qs, u"100"_qs, u"130.005"_qs, u"108"_qs);
+    click("Command6");
+    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(results(),
+             (QStringList{u"12,345.00"_qs, u"13,000.50"_qs, u"147.00"_qs, u"¥30,114"_qs}));
+    QCOMPARE(side("flag1", "tesuuryoupercent", "tesuuryoukingaku"),
+             (QStringList{u"2"_qs, u"0.005"_qs, u"10"_qs}));
+}
+
+void tst_gaikokukabu::aKindOfTwoPointZero()
+{
+    // The dialog compares numbers; the calculation compares the text with "2".
+    box("flag1")->setText(u"2.0"_qs);
+    box("tesuuryoupercent")->setText(u"0.01"_qs);
+    box("tesuuryoukingaku")->setText(u"3"_qs);
+    QWidget *dialog = openFeeSettings();
+    QVERIFY(dialog);
+    QVERIFY(dialog->findChild<QRadioButton *>(u"Option2"_qs)->isChecked());
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"percent"_qs)->text(), u"1"_qs);
+    dialog->close();
+
+    FakeDialogs dialogs;
+    click("Command6");
+    QCOMPARE(text("yaku"), u"16.00"_qs);
+    QCOMPARE(side("flag1", "tesuuryoupercent", "tesuuryoukingaku"),
+             (QStringList{u"1"_qs, u"0"_qs, u"8"_qs}));
 }
 
 void tst_gaikokukabu::feeSettingsDialogClosesWithTheWindow()
