@@ -4,10 +4,22 @@
 #include "foreignmessages.h"
 #include "foundprice.h"
 #include "pricebisection.h"
+#include "usablenumber.h"
 
 #include <cmath>
 
 using BoxText::Pattern;
+
+namespace {
+
+// Both searches need shares to sell: with none every price gives the same result, and the
+// target-price search divides by them.
+UsableNumber::Reading sharesToSell(const QString &text)
+{
+    return UsableNumber::read(text, ForeignMessages::Box::kabusuu, UsableNumber::Sign::Positive);
+}
+
+} // namespace
 
 Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTexts texts)
 {
@@ -18,6 +30,8 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTe
     const auto position = ForeignProfitAndLoss::position(texts);
     if (!position)
         return Outcome<Result>::failure(position.message());
+    if (const auto shares = sharesToSell(texts.kabusuu); !shares)
+        return Outcome<Result>::failure(shares.message);
     const auto buying = ForeignProfitAndLoss::buyingSide(texts, *position);
     if (!buying)
         return Outcome<Result>::failure(buying.message());
@@ -38,9 +52,10 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStock
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.kitairieki.isEmpty()
         || texts.tts.isEmpty() || texts.ttb.isEmpty())
         return Outcome<Result>::failure(ForeignMessages::targetInputs);
-    const auto expected = BoxText::readDouble(texts.kitairieki);
+    const auto expected = UsableNumber::read(texts.kitairieki, ForeignMessages::Box::kitairieki,
+                                             UsableNumber::Sign::Any);
     if (!expected)
-        return Outcome<Result>::failure(ForeignMessages::kitairiekiNotNumber);
+        return Outcome<Result>::failure(expected.message);
     if (!(*expected > 999))
         return Outcome<Result>::failure(ForeignMessages::targetTooSmall);
 
@@ -48,10 +63,12 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStock
     if (!position)
         return Outcome<Result>::failure(position.message());
     // The start of the search divides by both.
-    if (position->shares == 0)
-        return Outcome<Result>::failure(ForeignMessages::zeroShares);
-    if (position->ttb == 0)
-        return Outcome<Result>::failure(ForeignMessages::zeroTtb);
+    if (const auto shares = sharesToSell(texts.kabusuu); !shares)
+        return Outcome<Result>::failure(shares.message);
+    if (const auto ttb
+        = UsableNumber::read(texts.ttb, ForeignMessages::Box::ttb, UsableNumber::Sign::Positive);
+        !ttb)
+        return Outcome<Result>::failure(ttb.message);
     const auto buying = ForeignProfitAndLoss::buyingSide(texts, *position);
     if (!buying)
         return Outcome<Result>::failure(buying.message());

@@ -3,6 +3,7 @@
 #include "boxtext.h"
 #include "foreigncommission.h"
 #include "foreignmessages.h"
+#include "usablenumber.h"
 
 using BoxText::Pattern;
 
@@ -19,27 +20,27 @@ double shown(const QString &text)
 Outcome<ForeignProfitAndLoss::Position>
 ForeignProfitAndLoss::position(const ForeignStockTexts &texts)
 {
-    // In the order of the boxes on the window.
-    const auto tts = BoxText::readDouble(texts.tts);
+    // In the order of the boxes on the window; none of them may be below 0.
+    const auto tts = UsableNumber::read(texts.tts, ForeignMessages::Box::tts);
     if (!tts)
-        return Outcome<Position>::failure(ForeignMessages::ttsNotNumber);
-    if (!BoxText::readDouble(texts.kaine))
-        return Outcome<Position>::failure(ForeignMessages::kaineNotNumber);
-    const auto shares = BoxText::readDouble(texts.kabusuu);
+        return Outcome<Position>::failure(tts.message);
+    if (const auto price = UsableNumber::read(texts.kaine, ForeignMessages::Box::kaine); !price)
+        return Outcome<Position>::failure(price.message);
+    const auto shares = UsableNumber::read(texts.kabusuu, ForeignMessages::Box::kabusuu);
     if (!shares)
-        return Outcome<Position>::failure(ForeignMessages::kabusuuNotNumber);
-    const auto ttb = BoxText::readDouble(texts.ttb);
+        return Outcome<Position>::failure(shares.message);
+    const auto ttb = UsableNumber::read(texts.ttb, ForeignMessages::Box::ttb);
     if (!ttb)
-        return Outcome<Position>::failure(ForeignMessages::ttbNotNumber);
+        return Outcome<Position>::failure(ttb.message);
     return Position{*shares, *tts, *ttb};
 }
 
 Outcome<ForeignProfitAndLoss::BuyingSide> ForeignProfitAndLoss::buyingSide(ForeignStockTexts &texts,
                                                                            const Position &position)
 {
-    const auto price = BoxText::readDouble(texts.kaine);
+    const auto price = UsableNumber::read(texts.kaine, ForeignMessages::Box::kaine);
     if (!price)
-        return Outcome<BuyingSide>::failure(ForeignMessages::kaineNotNumber);
+        return Outcome<BuyingSide>::failure(price.message);
     // The buying amount is a whole number of units.
     const auto amount = BoxText::toLong(*price * position.shares);
     if (!amount)
@@ -56,9 +57,9 @@ Outcome<ForeignProfitAndLoss::BuyingSide> ForeignProfitAndLoss::buyingSide(Forei
 Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const BuyingSide &buying,
                                             const Position &position)
 {
-    const auto price = BoxText::readDouble(texts.urine);
+    const auto price = UsableNumber::read(texts.urine, ForeignMessages::Box::urine);
     if (!price)
-        return Outcome<double>::failure(ForeignMessages::urineNotNumber);
+        return Outcome<double>::failure(price.message);
     // The selling amount is shown to the cent, not rounded to whole units.
     texts.uri = BoxText::formatValue(*price * position.shares, Pattern::TwoDecimalsBare);
 
@@ -77,6 +78,8 @@ Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const Buyi
     const double cs = double(*selling);
     const double profit = shown(texts.uri) * position.ttb - double(buying.amount) * position.tts
                           - (cb * position.tts + cs * position.ttb);
+    if (!UsableNumber::fits(profit))
+        return Outcome<double>::failure(ForeignMessages::profitOutOfRange);
     texts.soneki = BoxText::formatValue(profit, Pattern::Currency);
     return shown(texts.soneki);
 }
@@ -90,8 +93,8 @@ Outcome<ForeignProfitAndLoss::Calculation> ForeignProfitAndLoss::calculate(Forei
     const auto inputs = position(texts);
     if (!inputs)
         return Outcome<Calculation>::failure(inputs.message());
-    if (!BoxText::readDouble(texts.urine))
-        return Outcome<Calculation>::failure(ForeignMessages::urineNotNumber);
+    if (const auto price = UsableNumber::read(texts.urine, ForeignMessages::Box::urine); !price)
+        return Outcome<Calculation>::failure(price.message);
     const auto buying = buyingSide(texts, *inputs);
     if (!buying)
         return Outcome<Calculation>::failure(buying.message());

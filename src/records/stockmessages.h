@@ -13,28 +13,13 @@ inline const QString targetTooSmall = QStringLiteral("1,000円以上の期待利
 inline const QString buyingBeyondSchedule
     = QStringLiteral("手数料計算は1億円までしか対応できていません。");
 
-// Inputs that are not numbers, or values that cannot be computed: nothing is computed.
-inline const QString kaineNotNumber = QStringLiteral("買値を数値で入力してください。");
-inline const QString kabusuuNotNumber = QStringLiteral("株数を数値で入力してください。");
-inline const QString urineNotNumber = QStringLiteral("売値を数値で入力してください。");
-inline const QString kitairiekiNotNumber = QStringLiteral("期待利益額を数値で入力してください。");
-inline const QString zeroShares = QStringLiteral("株数に0以外の数値を入力してください。");
+// Values that cannot be computed: nothing is computed.
 inline const QString buyingAmountOutOfRange
     = QStringLiteral("買付額が計算できる範囲を超えています。買値、株数を確認してください。");
 inline const QString sellingAmountOutOfRange
     = QStringLiteral("売付額が計算できる範囲を超えています。売値、株数を確認してください。");
 inline const QString commissionOutOfRange
     = QStringLiteral("委託手数料が計算できる範囲を超えています。手数料等設定を確認してください。");
-
-// Commission setting fields of the record that do not read as numbers.
-inline const QString buyingRateNotNumber
-    = QStringLiteral("手数料等設定の購入時の手数料（パーセント）を数値で設定してください。");
-inline const QString buyingAmountNotNumber
-    = QStringLiteral("手数料等設定の購入時の手数料（金額）を数値で設定してください。");
-inline const QString sellingRateNotNumber
-    = QStringLiteral("手数料等設定の売却時の手数料（パーセント）を数値で設定してください。");
-inline const QString sellingAmountNotNumber
-    = QStringLiteral("手数料等設定の売却時の手数料（金額）を数値で設定してください。");
 
 // The boxes both stock windows and their fee settings dialogs have, as the messages of
 // UsableNumber::read name them: "買値を数値で入力してください。",

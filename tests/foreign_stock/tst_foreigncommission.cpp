@@ -48,13 +48,23 @@ void tst_ForeignCommission::buying_data()
         << QStringList{u"2"_qs, QString(), QString()} << QString();
     QTest::newRow("a free rate that is not a number is reported")
         << u"2"_qs << u"abc"_qs << u"10"_qs << 12345 << 0.0f
-        << QStringList{u"2"_qs, u"abc"_qs, u"10"_qs} << ForeignMessages::buyingRateNotNumber;
+        << QStringList{u"2"_qs, u"abc"_qs, u"10"_qs}
+        << u"手数料等設定の購入時の手数料（パーセント）を数値で入力してください。"_qs;
     QTest::newRow("a free amount that is not a number is reported")
         << u"2"_qs << u"0.005"_qs << u"十"_qs << 12345 << 0.0f
-        << QStringList{u"2"_qs, u"0.005"_qs, u"十"_qs} << ForeignMessages::buyingAmountNotNumber;
-    QTest::newRow("a commission beyond a single is reported")
-        << u"2"_qs << u"1e300"_qs << u"0"_qs << 12345 << 0.0f
-        << QStringList{u"2"_qs, u"1e300"_qs, u"0"_qs} << ForeignMessages::commissionOutOfRange;
+        << QStringList{u"2"_qs, u"0.005"_qs, u"十"_qs}
+        << u"手数料等設定の購入時の手数料（金額）を数値で入力してください。"_qs;
+    QTest::newRow("a negative free rate is refused")
+        << u"2"_qs << u"-0.005"_qs << u"10"_qs << 12345 << 0.0f
+        << QStringList{u"2"_qs, u"-0.005"_qs, u"10"_qs}
+        << u"手数料等設定の購入時の手数料（パーセント）に0以上の数値を入力してください。"_qs;
+    QTest::newRow("full-width settings read as their numbers")
+        << u"2"_qs << u"０．００５"_qs << u"１０"_qs << 12345 << 71.72499847f
+        << QStringList{u"2"_qs, u"０．００５"_qs, u"１０"_qs} << QString();
+    QTest::newRow("a commission that cannot be shown to the unit is reported")
+        << u"2"_qs << u"100000000000"_qs << u"0"_qs << 12345 << 0.0f
+        << QStringList{u"2"_qs, u"100000000000"_qs, u"0"_qs}
+        << ForeignMessages::commissionOutOfRange;
 }
 
 void tst_ForeignCommission::buying()
@@ -106,10 +116,12 @@ void tst_ForeignCommission::selling_data()
         << QStringList{u"1"_qs, QString(), QString()} << ForeignMessages::sellingAmountOutOfRange;
     QTest::newRow("a free rate that is not a number is reported")
         << u"2"_qs << u"%"_qs << u"10"_qs << u"100.00"_qs << 0
-        << QStringList{u"2"_qs, u"%"_qs, u"10"_qs} << ForeignMessages::sellingRateNotNumber;
+        << QStringList{u"2"_qs, u"%"_qs, u"10"_qs}
+        << u"手数料等設定の売却時の手数料（パーセント）を数値で入力してください。"_qs;
     QTest::newRow("a free amount that is not a number is reported")
         << u"2"_qs << u"0.01"_qs << u"ten"_qs << u"100.00"_qs << 0
-        << QStringList{u"2"_qs, u"0.01"_qs, u"ten"_qs} << ForeignMessages::sellingAmountNotNumber;
+        << QStringList{u"2"_qs, u"0.01"_qs, u"ten"_qs}
+        << u"手数料等設定の売却時の手数料（金額）を数値で入力してください。"_qs;
     QTest::newRow("a commission beyond a long is reported")
         << u"2"_qs << u"1000000"_qs << u"0"_qs << u"100,000.00"_qs << 0
         << QStringList{u"2"_qs, u"1000000"_qs, u"0"_qs} << ForeignMessages::commissionOutOfRange;

@@ -203,7 +203,10 @@ void tst_ForeignPriceSearch::badInput_data()
         << false << with(&ForeignStockTexts::urine, QString()) << QString();
     QTest::newRow("break-even: shares in words")
         << false << with(&ForeignStockTexts::kabusuu, u"百"_qs)
-        << ForeignMessages::kabusuuNotNumber;
+        << u"株数を数値で入力してください。"_qs;
+    QTest::newRow("break-even: no shares to sell")
+        << false << with(&ForeignStockTexts::kabusuu, u"0"_qs)
+        << u"株数に0より大きい数値を入力してください。"_qs;
     QTest::newRow("break-even: a buy amount beyond a long")
         << false << with(&ForeignStockTexts::kaine, u"1e9"_qs)
         << ForeignMessages::buyingAmountOutOfRange;
@@ -218,14 +221,21 @@ void tst_ForeignPriceSearch::badInput_data()
         << true << with(&ForeignStockTexts::kitairieki, u"1,000"_qs) << QString();
     QTest::newRow("target: an expected profit in words")
         << true << with(&ForeignStockTexts::kitairieki, u"千円"_qs)
-        << ForeignMessages::kitairiekiNotNumber;
+        << u"期待利益額を数値で入力してください。"_qs;
     QTest::newRow("target: zero shares would divide by zero")
-        << true << with(&ForeignStockTexts::kabusuu, u"0"_qs) << ForeignMessages::zeroShares;
+        << true << with(&ForeignStockTexts::kabusuu, u"0"_qs)
+        << u"株数に0より大きい数値を入力してください。"_qs;
     QTest::newRow("target: a TTB of 0 would divide by zero")
-        << true << with(&ForeignStockTexts::ttb, u"0.00"_qs) << ForeignMessages::zeroTtb;
+        << true << with(&ForeignStockTexts::ttb, u"0.00"_qs)
+        << u"TTBレートに0より大きい数値を入力してください。"_qs;
     QTest::newRow("target: a search range beyond a single")
         << true << with(&ForeignStockTexts::kitairieki, u"1e300"_qs)
-        << ForeignMessages::searchRangeOutOfRange;
+        << u"期待利益額に1,000兆より小さい数値を入力してください。"_qs;
+    QTest::newRow("target: a search range beyond a single") << true << [&] {
+        ForeignStockTexts texts = with(&ForeignStockTexts::kitairieki, u"1e14"_qs);
+        texts.ttb = u"1e-30"_qs;
+        return texts;
+    }() << ForeignMessages::searchRangeOutOfRange;
 }
 
 void tst_ForeignPriceSearch::badInput()

@@ -112,6 +112,9 @@ void tst_ForeignProfitAndLoss::workedExamples_data()
     QTest::newRow("selling at cost plus the commissions is a profit of exactly 0")
         << position(u"10"_qs, u"100"_qs, u"10.16"_qs, u"100"_qs, u"100"_qs) << u"1,000.00"_qs
         << u"1,016.00"_qs << u"16.00"_qs << u"¥0"_qs << 0.0;
+    QTest::newRow("full-width digits read as their numbers")
+        << position(u"１０．５"_qs, u"１００"_qs, u"１２．２５"_qs, u"￥１１０"_qs, u"１０８"_qs)
+        << u"1,050.00"_qs << u"1,225.00"_qs << u"16.00"_qs << u"¥15,056"_qs << 15056.0;
     QTest::newRow("formatted inputs read back as their values")
         << position(u"1,050.00"_qs, u"1,000"_qs, u"1,100.00"_qs, u"¥110"_qs, u"108.5"_qs)
         << u"1,050,000.00"_qs << u"1,100,000.00"_qs << u"16.00"_qs << u"¥3,848,252"_qs << 3848252.0;
@@ -190,14 +193,26 @@ void tst_ForeignProfitAndLoss::missingOrBadInput_data()
          ForeignMessages::profitInputs},
         {"an empty TTS", &ForeignStockTexts::tts, QString(), ForeignMessages::profitInputs},
         {"an empty TTB", &ForeignStockTexts::ttb, QString(), ForeignMessages::profitInputs},
-        {"a TTS in words", &ForeignStockTexts::tts, u"百十"_qs, ForeignMessages::ttsNotNumber},
+        {"a TTS in words", &ForeignStockTexts::tts, u"百十"_qs,
+         u"TTSレートを数値で入力してください。"_qs},
+        {"a negative TTS", &ForeignStockTexts::tts, u"-110"_qs,
+         u"TTSレートに0以上の数値を入力してください。"_qs},
         {"a buy price in words", &ForeignStockTexts::kaine, u"abc"_qs,
-         ForeignMessages::kaineNotNumber},
+         u"買値を数値で入力してください。"_qs},
+        {"a buy price of 1,000兆", &ForeignStockTexts::kaine, u"1e15"_qs,
+         u"買値に1,000兆より小さい数値を入力してください。"_qs},
         {"shares in words", &ForeignStockTexts::kabusuu, u"千株"_qs,
-         ForeignMessages::kabusuuNotNumber},
+         u"株数を数値で入力してください。"_qs},
+        {"negative shares typed full-width", &ForeignStockTexts::kabusuu, u"－５"_qs,
+         u"株数に0以上の数値を入力してください。"_qs},
         {"a sell price in words", &ForeignStockTexts::urine, u"1e400"_qs,
-         ForeignMessages::urineNotNumber},
-        {"a TTB in words", &ForeignStockTexts::ttb, u"x"_qs, ForeignMessages::ttbNotNumber},
+         u"売値を数値で入力してください。"_qs},
+        {"a negative sell price", &ForeignStockTexts::urine, u"-1"_qs,
+         u"売値に0以上の数値を入力してください。"_qs},
+        {"a TTB in words", &ForeignStockTexts::ttb, u"x"_qs,
+         u"TTBレートを数値で入力してください。"_qs},
+        {"a profit that cannot be shown to the yen", &ForeignStockTexts::ttb, u"1e14"_qs,
+         ForeignMessages::profitOutOfRange},
         {"a buy amount beyond a long", &ForeignStockTexts::kaine, u"1e8"_qs,
          ForeignMessages::buyingAmountOutOfRange},
         {"a sell amount beyond a long", &ForeignStockTexts::urine, u"1e8"_qs,

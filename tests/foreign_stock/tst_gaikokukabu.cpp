@@ -272,6 +272,10 @@ void tst_gaikokukabu::profitAndLossAsTyped_data()
         << QStringList{u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs}
         << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥15,056"_qs}
         << Colours::profitGreen;
+    QTest::newRow("full-width digits typed with the input method")
+        << QStringList{u"１１０"_qs, u"１０．５"_qs, u"１００"_qs, u"１２．２５"_qs, u"１０８"_qs}
+        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥15,056"_qs}
+        << Colours::profitGreen;
     QTest::newRow("a profit of exactly 0 shows on red")
         << QStringList{u"100"_qs, u"10"_qs, u"100"_qs, u"10.16"_qs, u"100"_qs}
         << QStringList{u"1,000.00"_qs, u"1,016.00"_qs, u"16.00"_qs, u"¥0"_qs} << Colours::lossRed;
@@ -326,7 +330,12 @@ void tst_gaikokukabu::missingOrBadInputComputesNothing_data()
     QTest::newRow("an empty TTB") << u"ttb"_qs << QString() << ForeignMessages::profitInputs;
     QTest::newRow("an empty sell price")
         << u"urine"_qs << QString() << ForeignMessages::profitInputs;
-    QTest::newRow("a TTB in words") << u"ttb"_qs << u"百八円"_qs << ForeignMessages::ttbNotNumber;
+    QTest::newRow("a TTB in words")
+        << u"ttb"_qs << u"百八円"_qs << u"TTBレートを数値で入力してください。"_qs;
+    QTest::newRow("a full-width price with a letter")
+        << u"kaine"_qs << u"１２a"_qs << u"買値を数値で入力してください。"_qs;
+    QTest::newRow("negative shares typed full-width")
+        << u"kabusuu"_qs << u"－５"_qs << u"株数に0以上の数値を入力してください。"_qs;
     QTest::newRow("a buy amount beyond a long")
         << u"kabusuu"_qs << u"1000000000"_qs << ForeignMessages::buyingAmountOutOfRange;
 }
@@ -433,7 +442,7 @@ void tst_gaikokukabu::targetSearch()
     type("kabusuu", u"0"_qs);
     type("kitairieki", u"50000"_qs);
     click("Command1");
-    QCOMPARE(dialogs.messages, QStringList{ForeignMessages::zeroShares});
+    QCOMPARE(dialogs.messages, QStringList{u"株数に0より大きい数値を入力してください。"_qs});
     QCOMPARE(text("urine"), u"15.49"_qs);
 }
 
