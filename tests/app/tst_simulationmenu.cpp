@@ -116,6 +116,7 @@ void tst_SimulationMenu::aUserWhoTypedNothingIsNeverStopped_data()
     QTest::addColumn<QString>("navigator");
     QTest::addColumn<QString>("input");
     QTest::newRow("国内株") << u"mnuKabuj"_qs << u"kokunaikabu"_qs << u"Data1"_qs << u"kaine"_qs;
+    QTest::newRow("外国株") << u"mnuKabug"_qs << u"gaikokukabu"_qs << u"Data1"_qs << u"kaine"_qs;
     QTest::newRow("国内定期預金") << u"mnuTekij"_qs << u"kokunaiteiki"_qs << u"Data4"_qs
                                   << u"gankin"_qs;
     QTest::newRow("外貨預金") << u"mnuYoking"_qs << u"gaikayokin"_qs << u"Data1"_qs << u"gankin"_qs;
