@@ -258,7 +258,7 @@ void produce(const QString &shape, qint64 size, Sink &sink)
                 for (int w = 0; w < count; ++w)
                     text += word() + ' ';
                 sink.text(text, int(random() % 4), 0);
-                produced += text.size() + 6; // a style word or two
+                produced += text.size() + 3; // a style word now and then
             }
         } else {
             text.clear();

@@ -1336,7 +1336,9 @@ bool RtfReader::parse(const QByteArray &data, QTextCursor &cursor, bool wholeDoc
         m_errorString = QStringLiteral("The data is not in the Rich Text Format");
         return false;
     }
-    const QByteArray body = start ? data.mid(start) : data;
+    // Without copying: the data may be hundreds of megabytes.
+    const QByteArray body
+        = start ? QByteArray::fromRawData(data.constData() + start, data.size() - start) : data;
 
     if (wholeDocument) {
         // As QTextDocument's own loaders do, the reading is no step to undo: recording it would
