@@ -194,7 +194,7 @@ bool fillNewFile(QSqlDatabase &db, int rows, const QDate &today, QString *error)
 
 QString SimDatabase::programFile()
 {
-    return ProgramFolder::file(u"kanelogica.db"_qs);
+    return ProgramFolder::databaseFile();
 }
 
 const QList<SimDatabase::Table> &SimDatabase::tables()

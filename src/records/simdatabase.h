@@ -33,7 +33,8 @@ public:
     static const QList<Table> &tables();
     static const Table *table(const QString &name);
 
-    // The file the calculator windows open: "kanelogica.db" in the program folder.
+    // The file the calculator windows open: "kanelogica.db" in the program folder, or in the
+    // user's data folder when the program is installed.
     static QString programFile();
 
     // How many rows a new file carries in each table.
