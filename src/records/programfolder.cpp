@@ -34,11 +34,10 @@ bool holdsProgramFiles(const QDir &folder)
 
 bool writable(const QString &folder)
 {
-    // The super-user may write anywhere; a folder made read-only for everyone is still left
-    // alone.
+    // The super-user may write anywhere, so a folder made read-only for everyone is known by
+    // the write bits of its mode rather than by the user's access alone.
     const QFileInfo info(folder);
-    const QFile::Permissions anyWrite
-        = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isDir() && info.isWritable() && (info.permissions() & anyWrite);
 }
 
