@@ -1,6 +1,7 @@
 #include "depositinterest.h"
 
 #include "boxtext.h"
+#include "currentrules.h"
 
 #include <cmath>
 
@@ -31,6 +32,13 @@ double compoundGrowth(double annualRate, double months, double compoundingPeriod
 double simpleFraction(double annualRate, double months)
 {
     return double(BoxText::toSingle(annualRate / 12 * months)) / 100;
+}
+
+double afterWithholding(double interest, RuleSet rules)
+{
+    if (RuleSets::isCurrent(rules))
+        return interest - interest * CurrentRules::depositWithholdingRate;
+    return interest * 0.8;
 }
 
 } // namespace DepositInterest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ruleset.h"
 #include "usablenumber.h"
 
 #include <QString>
@@ -22,6 +23,10 @@ double compoundGrowth(double annualRate, double months, double compoundingPeriod
 // The fraction of the principal that simple interest adds: R / 12 x D, held in single
 // precision, over 100.
 double simpleFraction(double annualRate, double months);
+
+// The interest that remains after the tax withheld at source: 80 % under the rules of the
+// program's time, and under today's rules what 20.315 % leaves.
+double afterWithholding(double interest, RuleSet rules);
 
 // The box names of the deposit windows' messages.
 inline const QString compoundingPeriodBox = QStringLiteral("複利期間");

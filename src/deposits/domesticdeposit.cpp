@@ -17,7 +17,7 @@ Outcome refused(const QString &message)
 
 } // namespace
 
-Outcome compute(const Inputs &inputs)
+Outcome compute(const Inputs &inputs, RuleSet rules)
 {
     using namespace BoxText;
 
@@ -50,11 +50,13 @@ Outcome compute(const Inputs &inputs)
     if (*period > 0) {
         // Compound interest is written unrounded; the display format rounds it.
         interestText = numberToText(interest);
-        afterTaxText = numberToText(*readDouble(interestText) * 0.8);
+        afterTaxText
+            = numberToText(DepositInterest::afterWithholding(*readDouble(interestText), rules));
     } else {
         // Simple interest is rounded to whole yen, and the tax is withheld from that amount.
         interestText = numberToText(roundTo(interest, 0));
-        afterTaxText = numberToText(roundTo(*readDouble(interestText) * 0.8, 0));
+        afterTaxText = numberToText(
+            roundTo(DepositInterest::afterWithholding(*readDouble(interestText), rules), 0));
     }
 
     Outcome outcome;

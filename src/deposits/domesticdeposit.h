@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ruleset.h"
+
 #include <QString>
 
 // The arithmetic of the yen fixed-term deposit window over its box texts: the interest a deposit
-// earns over its term and what remains after the 20 % tax withheld at source. It knows no
+// earns over its term and what remains after the tax withheld at source. It knows no
 // widget; the window hands it the texts of its inputs and writes the texts it returns.
 namespace DomesticDeposit {
 
@@ -31,6 +33,8 @@ struct Outcome
 inline const QString requiredInputsMessage
     = QStringLiteral("元金、年利率、預入期間を入力してください。");
 
-Outcome compute(const Inputs &inputs);
+// Under the rules of the program's time 20 % of the interest is withheld; under today's rules
+// 20.315 %, in NISA as well, since deposits are never held there.
+Outcome compute(const Inputs &inputs, RuleSet rules = RuleSet::Described);
 
 } // namespace DomesticDeposit

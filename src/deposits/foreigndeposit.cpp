@@ -23,7 +23,7 @@ const QString ttbBox = QStringLiteral("TTBレート");
 
 } // namespace
 
-Outcome compute(const Inputs &inputs)
+Outcome compute(const Inputs &inputs, RuleSet rules)
 {
     using namespace BoxText;
     using UsableNumber::beyondRange;
@@ -73,13 +73,16 @@ Outcome compute(const Inputs &inputs)
         if (!UsableNumber::fits(interest))
             return refused(interestBeyondRange);
         interestText = numberToText(interest);
-        afterTaxText = numberToText(*readDouble(interestText) * 0.8);
+        afterTaxText
+            = numberToText(DepositInterest::afterWithholding(*readDouble(interestText), rules));
     } else {
         const double interest = principal * DepositInterest::simpleFraction(*rate, *months);
         if (!UsableNumber::fits(interest))
             return refused(interestBeyondRange);
         interestText = formatValue(interest, Pattern::TwoDecimalsBare);
-        afterTaxText = formatValue(*readDouble(interestText) * 0.8, Pattern::TwoDecimalsBare);
+        afterTaxText
+            = formatValue(DepositInterest::afterWithholding(*readDouble(interestText), rules),
+                          Pattern::TwoDecimalsBare);
     }
 
     // The total is held in single precision, so it keeps seven significant digits at most.

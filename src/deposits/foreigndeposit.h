@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ruleset.h"
+
 #include <QColor>
 #include <QString>
 
 // The arithmetic of the foreign-currency deposit window over its box texts: the yen principal
-// changed into the currency at TTS, its simple or compound interest, the 20 % withheld from the
+// changed into the currency at TTS, its simple or compound interest, the tax withheld from the
 // interest, the total changed back into yen at TTB and the real profit or loss in yen. It knows
 // no widget; the window hands it the texts of its inputs and writes the texts it returns.
 namespace ForeignDeposit {
@@ -36,11 +38,19 @@ struct Outcome
     QColor sonekiBackground;  // profit green above zero, loss red otherwise
 };
 
+// Under today's rules the window says this beside its results: the real profit holds the
+// exchange gain before tax, which is taxed as miscellaneous income with the user's other
+// income, not withheld.
+inline const QString exchangeGainNote
+    = QStringLiteral("＊為替差益は雑所得として総合課税の対象です（実質損益は為替差益の課税前）。");
+
 // Shown when a required input is empty. A box that is filled but holds no usable number gets a
 // message naming it (UsableNumber::read).
 inline const QString requiredInputsMessage
     = QStringLiteral("元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。");
 
-Outcome compute(const Inputs &inputs);
+// Under the rules of the program's time 20 % of the interest is withheld; under today's rules
+// 20.315 %, in NISA as well, since deposits are never held there.
+Outcome compute(const Inputs &inputs, RuleSet rules = RuleSet::Described);
 
 } // namespace ForeignDeposit

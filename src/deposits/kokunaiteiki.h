@@ -11,7 +11,7 @@ class QPushButton;
 class RecordNavigator;
 
 // The yen fixed-term deposit window: a deposit of the table `teikij` in its input boxes, the
-// interest it earns and the interest after the 20 % tax withheld at source.
+// interest it earns and the interest after the tax withheld at source.
 class kokunaiteiki : public QWidget
 {
     Q_OBJECT

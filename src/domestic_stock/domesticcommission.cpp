@@ -46,8 +46,13 @@ DomesticCommission::beforeMinimum(Side side, const Settings &settings, qint32 am
                           {Field::Kind, scheduleKind}}};
 }
 
+bool DomesticCommission::minimumApplies(const Settings &settings, RuleSet rules)
+{
+    return !RuleSets::isCurrent(rules) || settings.kind != freeSettingKind;
+}
+
 Outcome<DomesticCommission::Buying> DomesticCommission::buying(const Settings &settings,
-                                                               qint32 amount)
+                                                               qint32 amount, RuleSet rules)
 {
     auto raw = beforeMinimum(Side::Buying, settings, amount);
     if (!raw)
@@ -56,13 +61,13 @@ Outcome<DomesticCommission::Buying> DomesticCommission::buying(const Settings &s
     float commission = BoxText::toSingle(raw->commission);
     if (!UsableNumber::fits(double(commission)))
         return Outcome<Buying>::failure(DomesticMessages::commissionOutOfRange);
-    if (commission < float(DomesticSchedule::minimumCommission))
+    if (minimumApplies(settings, rules) && commission < float(DomesticSchedule::minimumCommission))
         commission = float(DomesticSchedule::minimumCommission);
     return Buying{commission, raw->writes};
 }
 
 Outcome<DomesticCommission::Selling> DomesticCommission::selling(const Settings &settings,
-                                                                 qint32 amount)
+                                                                 qint32 amount, RuleSet rules)
 {
     auto raw = beforeMinimum(Side::Selling, settings, amount);
     if (!raw)
@@ -70,6 +75,8 @@ Outcome<DomesticCommission::Selling> DomesticCommission::selling(const Settings 
     const auto commission = BoxText::toLong(raw->commission);
     if (!commission)
         return Outcome<Selling>::failure(DomesticMessages::commissionOutOfRange);
+    if (!minimumApplies(settings, rules))
+        return Selling{*commission, raw->writes};
     return Selling{qMax(*commission, DomesticSchedule::minimumCommission), raw->writes};
 }
 

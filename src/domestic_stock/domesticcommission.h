@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outcome.h"
+#include "ruleset.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,8 @@
 // setting; any other text takes the schedule, whose tier is then recorded in the three fields.
 //
 // The buying commission is a single and is never rounded; the selling commission is a whole
-// number of yen. Both are at least the minimum commission.
+// number of yen. Both are at least the minimum commission, except that under today's rules a
+// free setting charges what it says (0 % and 0 yen charge nothing, as many brokers do today).
 class DomesticCommission
 {
 public:
@@ -47,8 +49,13 @@ public:
     static inline const QString scheduleKind = QStringLiteral("1");
     static inline const QString freeSettingKind = QStringLiteral("2");
 
-    static Outcome<Buying> buying(const Settings &settings, qint32 amount);
-    static Outcome<Selling> selling(const Settings &settings, qint32 amount);
+    static Outcome<Buying> buying(const Settings &settings, qint32 amount,
+                                  RuleSet rules = RuleSet::Described);
+    static Outcome<Selling> selling(const Settings &settings, qint32 amount,
+                                    RuleSet rules = RuleSet::Described);
+
+    // Whether the minimum commission holds for a side with these settings.
+    static bool minimumApplies(const Settings &settings, RuleSet rules);
 
     // Makes the writes, in their order, into a side's three fields.
     static void apply(const QList<FieldWrite> &writes, QString &kind, QString &rate,

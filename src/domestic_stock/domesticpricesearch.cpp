@@ -28,12 +28,13 @@ std::optional<qint32> toLong(qint64 value)
 
 } // namespace
 
-Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStockTexts texts)
+Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStockTexts texts,
+                                                                    RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty())
         return Outcome<Result>::failure(DomesticMessages::breakEvenInputs);
 
-    const auto buying = DomesticProfitAndLoss::buyingSide(texts);
+    const auto buying = DomesticProfitAndLoss::buyingSide(texts, rules);
     if (!buying)
         return Outcome<Result>::failure(buying.message());
     if (const auto shares = sharesToSell(texts.kabusuu); !shares)
@@ -46,10 +47,11 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStoc
     if (!high)
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
-    return search(texts, *buying, 0.0, *low, *high, FoundPrice::breakEvenCaption);
+    return search(texts, *buying, 0.0, *low, *high, FoundPrice::breakEvenCaption, rules);
 }
 
-Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticStockTexts texts)
+Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticStockTexts texts,
+                                                                      RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.kitairieki.isEmpty())
         return Outcome<Result>::failure(DomesticMessages::targetInputs);
@@ -60,7 +62,7 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
     if (!(*expected > 999))
         return Outcome<Result>::failure(DomesticMessages::targetTooSmall);
 
-    const auto buying = DomesticProfitAndLoss::buyingSide(texts);
+    const auto buying = DomesticProfitAndLoss::buyingSide(texts, rules);
     if (!buying)
         return Outcome<Result>::failure(buying.message());
 
@@ -76,13 +78,13 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
     // The expected profit is read once: nothing changes `kitairieki` during the search.
-    return search(texts, *buying, *expected, *low, *high, FoundPrice::targetCaption);
+    return search(texts, *buying, *expected, *low, *high, FoundPrice::targetCaption, rules);
 }
 
 Outcome<DomesticPriceSearch::Result>
 DomesticPriceSearch::search(DomesticStockTexts texts,
                             const DomesticProfitAndLoss::BuyingSide &buying, double target,
-                            qint32 low, qint32 high, const QString &caption)
+                            qint32 low, qint32 high, const QString &caption, RuleSet rules)
 {
     Result result;
     result.buying = buying;
@@ -107,7 +109,7 @@ DomesticPriceSearch::search(DomesticStockTexts texts,
     steps.trial = [&](const QString &price) -> Outcome<double> {
         texts.urine = price;
         const auto evaluation = DomesticProfitAndLoss::evaluate(
-            texts, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule);
+            texts, buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule, rules);
         if (!evaluation)
             return Outcome<double>::failure(evaluation.message());
         result.trials.append({texts.urine, evaluation->sellingAmount, evaluation->profit - target,

@@ -4,6 +4,7 @@
 #include "domesticstocktexts.h"
 #include "outcome.h"
 #include "pricebisection.h"
+#include "ruleset.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +12,8 @@
 // The two searches for a selling price: the break-even price, and the price at which the
 // profit just exceeds the expected profit in `kitairieki`. Both bisect over whole-yen prices
 // in at most 21 trials; every trial writes its price into `urine` and evaluates it, so the
-// results always show the full calculation of the last trial.
+// results always show the full calculation of the last trial. Each trial is the evaluation of
+// the profit-and-loss button under the same rule set.
 class DomesticPriceSearch
 {
 public:
@@ -36,11 +38,12 @@ public:
 
     static constexpr int maximumTrials = PriceBisection::maximumTrials;
 
-    static Outcome<Result> breakEven(DomesticStockTexts texts);
-    static Outcome<Result> targetPrice(DomesticStockTexts texts);
+    static Outcome<Result> breakEven(DomesticStockTexts texts, RuleSet rules = RuleSet::Described);
+    static Outcome<Result> targetPrice(DomesticStockTexts texts,
+                                       RuleSet rules = RuleSet::Described);
 
 private:
     static Outcome<Result> search(DomesticStockTexts texts,
                                   const DomesticProfitAndLoss::BuyingSide &buying, double target,
-                                  qint32 low, qint32 high, const QString &caption);
+                                  qint32 low, qint32 high, const QString &caption, RuleSet rules);
 };

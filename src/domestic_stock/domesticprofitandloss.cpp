@@ -1,6 +1,7 @@
 #include "domesticprofitandloss.h"
 
 #include "boxtext.h"
+#include "currentrules.h"
 #include "domesticcommission.h"
 #include "domesticmessages.h"
 #include "domesticschedule.h"
@@ -37,7 +38,7 @@ UsableNumber::Reading readTransactionTaxRate(const QString &text)
 } // namespace
 
 Outcome<DomesticProfitAndLoss::BuyingSide>
-DomesticProfitAndLoss::buyingSide(DomesticStockTexts &texts)
+DomesticProfitAndLoss::buyingSide(DomesticStockTexts &texts, RuleSet rules)
 {
     const auto price = UsableNumber::read(texts.kaine, DomesticMessages::Box::kaine);
     if (!price)
@@ -50,18 +51,21 @@ DomesticProfitAndLoss::buyingSide(DomesticStockTexts &texts)
         return Outcome<BuyingSide>::failure(DomesticMessages::buyingAmountOutOfRange);
     texts.kai = currency(*amount);
 
-    const auto commission = DomesticCommission::buying(
-        {texts.flag1, texts.tesuuryoupercent, texts.tesuuryoukingaku}, *amount);
+    const DomesticCommission::Settings settings{texts.flag1, texts.tesuuryoupercent,
+                                                texts.tesuuryoukingaku};
+    const auto commission = DomesticCommission::buying(settings, *amount, rules);
     if (!commission)
         return Outcome<BuyingSide>::failure(commission.message());
     DomesticCommission::apply(commission->writes, texts.flag1, texts.tesuuryoupercent,
                               texts.tesuuryoukingaku);
-    return BuyingSide{*amount, commission->commission, *amount > DomesticSchedule::upperBound};
+    return BuyingSide{*amount, commission->commission,
+                      *amount > DomesticSchedule::upperBound
+                          && DomesticCommission::minimumApplies(settings, rules)};
 }
 
 Outcome<DomesticProfitAndLoss::Evaluation>
 DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buying,
-                                TransactionTaxRate rate)
+                                TransactionTaxRate rate, RuleSet rules)
 {
     const auto price = UsableNumber::read(texts.urine, DomesticMessages::Box::urine);
     if (!price)
@@ -81,15 +85,15 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
     if (texts.flag2 != declaredSeparately)
         texts.flag2 = withheldAtSale;
 
-    const auto commission = DomesticCommission::selling(
-        {texts.flag3, texts.tesuuryoupercents, texts.tesuuryoukingakus}, s);
+    const DomesticCommission::Settings settings{texts.flag3, texts.tesuuryoupercents,
+                                                texts.tesuuryoukingakus};
+    const bool sellingBeyondSchedule
+        = s > DomesticSchedule::upperBound && DomesticCommission::minimumApplies(settings, rules);
+    const auto commission = DomesticCommission::selling(settings, s, rules);
     if (!commission)
         return Outcome<Evaluation>::failure(commission.message());
     DomesticCommission::apply(commission->writes, texts.flag3, texts.tesuuryoupercents,
                               texts.tesuuryoukingakus);
-    // The searches charge 0.1 % whenever the schedule priced the selling side.
-    if (rate == TransactionTaxRate::SetBySchedule && !commission->writes.isEmpty())
-        texts.torihikizei = BoxText::numberToText(scheduleTransactionTaxRate);
 
     const double b = double(buying.commission);
     const double c = double(commission->commission);
@@ -97,6 +101,27 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
     if (!totalCommission)
         return Outcome<Evaluation>::failure(DomesticMessages::commissionOutOfRange);
     texts.yaku = currency(*totalCommission);
+
+    if (RuleSets::isCurrent(rules)) {
+        // Today: 10 % on each side's commission, no transaction tax, and the tax on the gain
+        // after the commissions and their consumption tax. The record's transaction tax rate
+        // is left as it is, for the rules that charge it.
+        texts.shouhizei
+            = currency(b * CurrentRules::consumptionTaxRate + c * CurrentRules::consumptionTaxRate);
+        texts.yuuka = currency(double(s) * CurrentRules::transactionTaxRate);
+        const double gain
+            = shown(texts.uri) - double(buying.amount) - shown(texts.yaku) - shown(texts.shouhizei);
+        const double taxRate = rules == RuleSet::CurrentNisa ? CurrentRules::nisaCapitalGainsTaxRate
+                                                             : CurrentRules::capitalGainsTaxRate;
+        texts.capital = currency(gain > 0 ? gain * taxRate : 0.0);
+        const double profit = gain - shown(texts.yuuka) - shown(texts.capital);
+        texts.soneki = currency(profit);
+        return Evaluation{s, shown(texts.soneki), sellingBeyondSchedule};
+    }
+
+    // The searches charge 0.1 % whenever the schedule priced the selling side.
+    if (rate == TransactionTaxRate::SetBySchedule && !commission->writes.isEmpty())
+        texts.torihikizei = BoxText::numberToText(scheduleTransactionTaxRate);
 
     // 5 % of each side's commission after its minimum.
     texts.shouhizei = currency(b * consumptionTaxRate + c * consumptionTaxRate);
@@ -115,19 +140,19 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
                           - shown(texts.shouhizei) - shown(texts.yuuka) - shown(texts.capital);
     texts.soneki = currency(profit);
 
-    return Evaluation{s, shown(texts.soneki), s > DomesticSchedule::upperBound};
+    return Evaluation{s, shown(texts.soneki), sellingBeyondSchedule};
 }
 
 Outcome<DomesticProfitAndLoss::Calculation>
-DomesticProfitAndLoss::calculate(DomesticStockTexts texts)
+DomesticProfitAndLoss::calculate(DomesticStockTexts texts, RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.urine.isEmpty())
         return Outcome<Calculation>::failure(DomesticMessages::profitInputs);
 
-    const auto buying = buyingSide(texts);
+    const auto buying = buyingSide(texts, rules);
     if (!buying)
         return Outcome<Calculation>::failure(buying.message());
-    const auto evaluation = evaluate(texts, *buying, TransactionTaxRate::AsStored);
+    const auto evaluation = evaluate(texts, *buying, TransactionTaxRate::AsStored, rules);
     if (!evaluation)
         return Outcome<Calculation>::failure(evaluation.message());
     return Calculation{texts, *buying, *evaluation};

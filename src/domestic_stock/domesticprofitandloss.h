@@ -2,6 +2,7 @@
 
 #include "domesticstocktexts.h"
 #include "outcome.h"
+#include "ruleset.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,6 +13,13 @@
 //
 // Every result is written as its "Currency" text, and later steps read that text back, so a
 // tax enters the profit as the whole yen its box shows.
+//
+// Under the rules of the program's time the commission has its minimum on both sides, the
+// consumption tax is 5 %, the transaction tax is the record's rate and the capital-gains tax
+// is 1.05 % of the selling amount when it is withheld. Under today's rules a free-setting
+// commission has no minimum, the consumption tax is 10 %, there is no transaction tax, and
+// 20.315 % is charged on the gain (nothing on a loss, nothing in NISA), withheld or declared
+// alike.
 class DomesticProfitAndLoss
 {
 public:
@@ -19,7 +27,8 @@ public:
     {
         qint32 amount;       // K, whole yen
         float commission;    // B, a single, not rounded
-        bool beyondSchedule; // K above the schedule: the user is told, the minimum applies
+        bool beyondSchedule; // K above the schedule while the schedule prices this side: the
+                             // user is told, the minimum applies
     };
 
     // The capital-gains taxation in `flag2`: withheld at the sale ("源泉分離課税") or declared
@@ -37,7 +46,7 @@ public:
     {
         qint32 sellingAmount;       // S, the selling amount as its box shows it
         double profit;              // the profit or loss as its box shows it
-        bool sellingBeyondSchedule; // S above the schedule
+        bool sellingBeyondSchedule; // S above the schedule while the schedule prices the side
     };
 
     struct Calculation
@@ -49,15 +58,18 @@ public:
 
     // The profit-and-loss button: checks the inputs, works out the buying side and evaluates
     // the selling price in `urine` with the stored transaction tax rate.
-    static Outcome<Calculation> calculate(DomesticStockTexts texts);
+    static Outcome<Calculation> calculate(DomesticStockTexts texts,
+                                          RuleSet rules = RuleSet::Described);
 
     // K from `kaine` and `kabusuu`, written into `kai`, and B by the commission rule, which may
     // write the buying-side setting fields.
-    static Outcome<BuyingSide> buyingSide(DomesticStockTexts &texts);
+    static Outcome<BuyingSide> buyingSide(DomesticStockTexts &texts,
+                                          RuleSet rules = RuleSet::Described);
 
     // Evaluates the selling price in `urine`: writes `uri` to `soneki`, may write `flag2`, the
-    // selling-side setting fields and (SetBySchedule) `torihikizei`. On failure `texts` is
-    // left half written; callers work on a copy.
+    // selling-side setting fields and (SetBySchedule, under the rules of the program's time
+    // only) `torihikizei`. On failure `texts` is left half written; callers work on a copy.
     static Outcome<Evaluation> evaluate(DomesticStockTexts &texts, const BuyingSide &buying,
-                                        TransactionTaxRate rate);
+                                        TransactionTaxRate rate,
+                                        RuleSet rules = RuleSet::Described);
 };

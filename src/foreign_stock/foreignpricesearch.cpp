@@ -21,7 +21,8 @@ UsableNumber::Reading sharesToSell(const QString &text)
 
 } // namespace
 
-Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTexts texts)
+Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTexts texts,
+                                                                  RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.tts.isEmpty()
         || texts.ttb.isEmpty())
@@ -41,13 +42,14 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTe
     if (!std::isfinite(high))
         return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
 
-    auto result = search(texts, *position, *buying, 0.0, high, false);
+    auto result = search(texts, *position, *buying, 0.0, high, false, rules);
     if (result)
         result->caption = FoundPrice::breakEvenCaption;
     return result;
 }
 
-Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStockTexts texts)
+Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStockTexts texts,
+                                                                    RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.kitairieki.isEmpty()
         || texts.tts.isEmpty() || texts.ttb.isEmpty())
@@ -81,7 +83,7 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStock
     if (!std::isfinite(high))
         return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
 
-    auto result = search(texts, *position, *buying, *expected, high, true);
+    auto result = search(texts, *position, *buying, *expected, high, true, rules);
     if (result) {
         result->caption = FoundPrice::targetCaption;
         result->beyondLimit = buying->amount > ForeignProfitAndLoss::commissionLimit;
@@ -92,7 +94,7 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStock
 Outcome<ForeignPriceSearch::Result>
 ForeignPriceSearch::search(ForeignStockTexts texts, const ForeignProfitAndLoss::Position &position,
                            const ForeignProfitAndLoss::BuyingSide &buying, double target,
-                           float high, bool lift)
+                           float high, bool lift, RuleSet rules)
 {
     Result result;
     PriceBisection::Steps steps;
@@ -116,7 +118,7 @@ ForeignPriceSearch::search(ForeignStockTexts texts, const ForeignProfitAndLoss::
     steps.trial = [&](const QString &price) -> Outcome<double> {
         texts.urine = price;
         result.prices.append(price);
-        return ForeignProfitAndLoss::trial(texts, buying, position);
+        return ForeignProfitAndLoss::trial(texts, buying, position, rules);
     };
     const auto bisection = PriceBisection::run(steps, target, 0.0, double(high));
     if (!bisection)

@@ -3,6 +3,7 @@
 #include "foreignprofitandloss.h"
 #include "foreignstocktexts.h"
 #include "outcome.h"
+#include "ruleset.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 // The two searches for a selling price of the foreign stock window: the break-even price, and
 // the price at which the yen profit just exceeds the expected profit in `kitairieki`. Both
 // bisect over prices to the cent, held as singles; every trial writes its price into `urine`
-// and tries it, so the results always show the last trial.
+// and tries it, so the results always show the last trial, under the rule set in force.
 class ForeignPriceSearch
 {
 public:
@@ -24,11 +25,11 @@ public:
         bool beyondLimit = false; // the target search's buying amount is above 100,000,000
     };
 
-    static Outcome<Result> breakEven(ForeignStockTexts texts);
-    static Outcome<Result> targetPrice(ForeignStockTexts texts);
+    static Outcome<Result> breakEven(ForeignStockTexts texts, RuleSet rules = RuleSet::Described);
+    static Outcome<Result> targetPrice(ForeignStockTexts texts, RuleSet rules = RuleSet::Described);
 
 private:
     static Outcome<Result> search(ForeignStockTexts texts, const ForeignProfitAndLoss::Position &,
                                   const ForeignProfitAndLoss::BuyingSide &, double target,
-                                  float high, bool lift);
+                                  float high, bool lift, RuleSet rules);
 };

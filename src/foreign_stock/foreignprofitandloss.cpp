@@ -1,6 +1,7 @@
 #include "foreignprofitandloss.h"
 
 #include "boxtext.h"
+#include "currentrules.h"
 #include "foreigncommission.h"
 #include "foreignmessages.h"
 #include "usablenumber.h"
@@ -55,7 +56,7 @@ Outcome<ForeignProfitAndLoss::BuyingSide> ForeignProfitAndLoss::buyingSide(Forei
 }
 
 Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const BuyingSide &buying,
-                                            const Position &position)
+                                            const Position &position, RuleSet rules)
 {
     const auto price = UsableNumber::read(texts.urine, ForeignMessages::Box::urine);
     if (!price)
@@ -76,15 +77,24 @@ Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const Buyi
     // rate.
     const double cb = double(buying.commission);
     const double cs = double(*selling);
-    const double profit = shown(texts.uri) * position.ttb - double(buying.amount) * position.tts
-                          - (cb * position.tts + cs * position.ttb);
+    double profit = shown(texts.uri) * position.ttb - double(buying.amount) * position.tts
+                    - (cb * position.tts + cs * position.ttb);
     if (!UsableNumber::fits(profit))
         return Outcome<double>::failure(ForeignMessages::profitOutOfRange);
+    if (RuleSets::isCurrent(rules)) {
+        // The gain in yen is taxed, whatever the price did in the currency.
+        const double taxRate = rules == RuleSet::CurrentNisa ? CurrentRules::nisaCapitalGainsTaxRate
+                                                             : CurrentRules::capitalGainsTaxRate;
+        texts.capital
+            = BoxText::formatValue(profit > 0 ? profit * taxRate : 0.0, Pattern::Currency);
+        profit -= shown(texts.capital);
+    }
     texts.soneki = BoxText::formatValue(profit, Pattern::Currency);
     return shown(texts.soneki);
 }
 
-Outcome<ForeignProfitAndLoss::Calculation> ForeignProfitAndLoss::calculate(ForeignStockTexts texts)
+Outcome<ForeignProfitAndLoss::Calculation> ForeignProfitAndLoss::calculate(ForeignStockTexts texts,
+                                                                           RuleSet rules)
 {
     if (texts.kaine.isEmpty() || texts.kabusuu.isEmpty() || texts.urine.isEmpty()
         || texts.tts.isEmpty() || texts.ttb.isEmpty())
@@ -98,7 +108,7 @@ Outcome<ForeignProfitAndLoss::Calculation> ForeignProfitAndLoss::calculate(Forei
     const auto buying = buyingSide(texts, *inputs);
     if (!buying)
         return Outcome<Calculation>::failure(buying.message());
-    const auto profit = trial(texts, *buying, *inputs);
+    const auto profit = trial(texts, *buying, *inputs, rules);
     if (!profit)
         return Outcome<Calculation>::failure(profit.message());
     return Calculation{texts, *profit};

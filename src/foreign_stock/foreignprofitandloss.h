@@ -2,6 +2,7 @@
 
 #include "foreignstocktexts.h"
 #include "outcome.h"
+#include "ruleset.h"
 
 #include <QtGlobal>
 
@@ -9,6 +10,10 @@
 // (amount A and commission Cb), and the trial of a selling price, which the profit-and-loss
 // button and both price searches share. The purchase and its commission are converted at TTS,
 // the sale and its commission at TTB.
+//
+// The commission is the same under every rule set: brokers quote foreign commissions with the
+// consumption tax in them. Under today's rules 20.315 % is charged on the gain in yen (nothing
+// on a loss, nothing in NISA), and the profit shown is what remains after it.
 class ForeignProfitAndLoss
 {
 public:
@@ -37,7 +42,8 @@ public:
 
     // The profit-and-loss button: checks the inputs, works out the buying side and tries the
     // selling price in `urine`.
-    static Outcome<Calculation> calculate(ForeignStockTexts texts);
+    static Outcome<Calculation> calculate(ForeignStockTexts texts,
+                                          RuleSet rules = RuleSet::Described);
 
     // `tts`, `kabusuu` and `ttb` read as numbers; `kaine` is checked too, so that a bad input
     // is reported before anything is computed.
@@ -47,9 +53,9 @@ public:
     // may rewrite the buying-side setting fields.
     static Outcome<BuyingSide> buyingSide(ForeignStockTexts &texts, const Position &position);
 
-    // Tries the selling price in `urine`: writes `uri`, `yaku` and `soneki`, may rewrite the
-    // selling-side setting fields, and gives the profit as `soneki` shows it. On failure `texts`
-    // is left half written; callers work on a copy.
+    // Tries the selling price in `urine`: writes `uri`, `yaku`, (under today's rules)
+    // `capital` and `soneki`, may rewrite the selling-side setting fields, and gives the profit
+    // as `soneki` shows it. On failure `texts` is left half written; callers work on a copy.
     static Outcome<double> trial(ForeignStockTexts &texts, const BuyingSide &buying,
-                                 const Position &position);
+                                 const Position &position, RuleSet rules = RuleSet::Described);
 };

@@ -24,10 +24,11 @@ struct ForeignStockTexts
     QString tesuuryoukingakus;
 
     // Results.
-    QString kai;    // buying amount, foreign currency
-    QString uri;    // selling amount, foreign currency
-    QString yaku;   // commission of both sides, foreign currency
-    QString soneki; // profit or loss in yen
+    QString kai;     // buying amount, foreign currency
+    QString uri;     // selling amount, foreign currency
+    QString yaku;    // commission of both sides, foreign currency
+    QString capital; // tax on the gain in yen; written only under today's rules
+    QString soneki;  // profit or loss in yen
 
     friend bool operator==(const ForeignStockTexts &, const ForeignStockTexts &) = default;
 };
