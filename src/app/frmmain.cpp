@@ -13,10 +13,12 @@
 #include "mainstatusbar.h"
 #include "mdiarrangement.h"
 #include "menubarrows.h"
+#include "rulesetchoice.h"
 #include "windowmenu.h"
 #include "windowplacement.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -69,11 +71,26 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
     m_documents = new DocumentMenus(m_mdiArea, m_menus, m_tbToolBar, m_Toolbar1, this);
 
+    // The rule set the calculators follow; the menu checks the one in force.
+    m_ruleSets = new RuleSetChoice(&settings, this);
+    const auto checkRuleSet = [this](RuleSet rules) {
+        for (QAction *entry : m_menus->mnuRuleSetEntries)
+            entry->setChecked(RuleSet(entry->data().toInt()) == rules);
+    };
+    checkRuleSet(m_ruleSets->rules());
+    connect(m_ruleSets, &RuleSetChoice::changed, this, checkRuleSet);
+    connect(m_menus->ruleSetGroup, &QActionGroup::triggered, this,
+            [this](QAction *entry) { m_ruleSets->setRules(RuleSet(entry->data().toInt())); });
+
     // The calculators are windows of their own, shown without blocking this one.
-    connect(m_menus->mnuKabuj, &QAction::triggered, this, [] { kokunaikabu::showFromMenu(); });
-    connect(m_menus->mnuTekij, &QAction::triggered, this, [] { kokunaiteiki::showFromMenu(); });
-    connect(m_menus->mnuKabug, &QAction::triggered, this, [] { gaikokukabu::showFromMenu(); });
-    connect(m_menus->mnuYoking, &QAction::triggered, this, [] { gaikayokin::showFromMenu(); });
+    connect(m_menus->mnuKabuj, &QAction::triggered, this,
+            [this] { kokunaikabu::showFromMenu(m_ruleSets); });
+    connect(m_menus->mnuTekij, &QAction::triggered, this,
+            [this] { kokunaiteiki::showFromMenu(m_ruleSets); });
+    connect(m_menus->mnuKabug, &QAction::triggered, this,
+            [this] { gaikokukabu::showFromMenu(m_ruleSets); });
+    connect(m_menus->mnuYoking, &QAction::triggered, this,
+            [this] { gaikayokin::showFromMenu(m_ruleSets); });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,

@@ -13,6 +13,7 @@ class MenuBarRows;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
+class RuleSetChoice;
 class WindowMenu;
 class WindowPlacement;
 
@@ -27,8 +28,8 @@ class frmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // `settings` holds the window's placement and `clock` feeds the status bar; both must
-    // outlive the window.
+    // `settings` holds the window's placement and the rule set in force, and `clock` feeds the
+    // status bar; both must outlive the window.
     frmMain(QSettings &settings, Clock &clock, QWidget *parent = nullptr);
     ~frmMain() override;
 
@@ -51,6 +52,10 @@ public:
     DocumentMenus *documents() const { return m_documents; }
     // The ﾍﾙﾌﾟ menu's commands: the help file and the about box.
     HelpMenu *helpMenu() const { return m_helpMenu; }
+
+    // The rule set in force, kept in the settings store and chosen from ｵﾌﾟｼｮﾝ → 計算ルール;
+    // the calculator windows follow it.
+    RuleSetChoice *ruleSets() const { return m_ruleSets; }
 
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
@@ -82,4 +87,5 @@ private:
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    RuleSetChoice *m_ruleSets = nullptr;
 };

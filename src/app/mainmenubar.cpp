@@ -1,6 +1,9 @@
 #include "mainmenubar.h"
 
+#include "ruleset.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +64,22 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuKinyuukanren = addEntry(mnuOyaku, u"mnuKinyuukanren"_qs, u"金融関連サイト"_qs);
     mnuBeikabu = addEntry(mnuOyaku, u"mnuBeikabu"_qs, u"米国株購入方法"_qs);
     mnuKabutorihiki = addEntry(mnuOyaku, u"mnuKabutorihiki"_qs, u"ネットでの株式取引方法"_qs);
+
+    mnuOption = addMenu(bar, u"mnuOption"_qs, u"ｵﾌﾟｼｮﾝ(&O)"_qs);
+    mnuRuleSet = mnuOption->addMenu(u"計算ルール"_qs);
+    mnuRuleSet->setObjectName(u"mnuRuleSet"_qs);
+    mnuRuleSet->menuAction()->setObjectName(u"mnuRuleSet"_qs);
+    ruleSetGroup = new QActionGroup(this);
+    ruleSetGroup->setExclusive(true);
+    const QList<RuleSet> ruleSets = RuleSets::all();
+    for (qsizetype i = 0; i < ruleSets.size(); ++i) {
+        QAction *entry
+            = addEntry(mnuRuleSet, u"mnuRuleSet(%1)"_qs.arg(i), RuleSets::caption(ruleSets.at(i)));
+        entry->setCheckable(true);
+        entry->setData(int(ruleSets.at(i)));
+        ruleSetGroup->addAction(entry);
+        mnuRuleSetEntries[i] = entry;
+    }
 
     mnuWindow = addMenu(bar, u"mnuWindow"_qs, u"ｳｨﾝﾄﾞｳ(&W)"_qs);
     mnuWindowNewWindow

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 
@@ -59,6 +60,13 @@ public:
     QAction *mnuKinyuukanren = nullptr;
     QAction *mnuBeikabu = nullptr;
     QAction *mnuKabutorihiki = nullptr;
+
+    // ｵﾌﾟｼｮﾝ(&O) → 計算ルール: one radio entry per rule set, mnuRuleSet(0) to mnuRuleSet(2) in
+    // the order of RuleSets::all(). The main window checks the one in force.
+    QMenu *mnuOption = nullptr;
+    QMenu *mnuRuleSet = nullptr;
+    QActionGroup *ruleSetGroup = nullptr;
+    QAction *mnuRuleSetEntries[3] = {};
 
     QMenu *mnuWindow = nullptr;
     QAction *mnuWindowNewWindow = nullptr;

@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "foreigndeposit.h"
 #include "recordnavigator.h"
+#include "rulesetlabel.h"
 #include "simdatabase.h"
 #include "toplevelwindow.h"
 
@@ -75,6 +76,11 @@ gaikayokin::gaikayokin(QWidget *parent)
     addRow(results, 3, u"合計（外貨建て）"_qs, goukei);
     addRow(results, 4, u"手取額(円)"_qs, tedorigaku);
     addRow(results, 5, u"実質損益(円)"_qs, soneki);
+    lblExchangeGain = new QLabel(ForeignDeposit::exchangeGainNote);
+    lblExchangeGain->setObjectName(u"lblExchangeGain"_qs);
+    lblExchangeGain->setWordWrap(true);
+    lblExchangeGain->setVisible(false);
+    results->addWidget(lblExchangeGain, 6, 0, 1, 2);
     results->setColumnStretch(1, 1);
 
     Command3 = new QPushButton(u"計算"_qs);
@@ -88,9 +94,15 @@ gaikayokin::gaikayokin(QWidget *parent)
     right->addStretch(1);
     right->addWidget(Data1);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Frame7, 1);
-    layout->addLayout(right, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(Frame7, 1);
+    columns->addLayout(right, 1);
+    // The rules the results follow, above everything else.
+    lblRuleSet = new RuleSetLabel;
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblRuleSet);
+    layout->addLayout(columns);
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikayokin::rulesChanged);
 
     connect(Command3, &QPushButton::clicked, this, &gaikayokin::Command3_Click);
     connect(Data1, &RecordNavigator::recordReset, this, &gaikayokin::Data1_RecordReset);
@@ -112,18 +124,25 @@ gaikayokin::gaikayokin(QWidget *parent)
 
 gaikayokin::~gaikayokin() = default;
 
-gaikayokin *gaikayokin::showFromMenu()
+gaikayokin *gaikayokin::showFromMenu(RuleSetChoice *ruleSets)
 {
     static QPointer<gaikayokin> window;
     if (!window) {
         window = new gaikayokin;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    if (ruleSets)
+        window->followRuleSets(ruleSets);
     bringToFront(window);
     window->gankin->setText(
         BoxText::formatText(window->gankin->text(), BoxText::Pattern::Currency));
     window->Data1->markProgramChanges();
     return window;
+}
+
+void gaikayokin::followRuleSets(RuleSetChoice *ruleSets)
+{
+    lblRuleSet->follow(ruleSets);
 }
 
 void gaikayokin::showEvent(QShowEvent *event)
@@ -139,7 +158,8 @@ void gaikayokin::Command3_Click()
 {
     const ForeignDeposit::Outcome outcome = ForeignDeposit::compute(
         {gankin->text(), tts->text(), riritsu->text(), yonyukikan->currentText(),
-         fukurikikan->currentText(), ttb->text()});
+         fukurikikan->currentText(), ttb->text()},
+        lblRuleSet->rules());
     if (!outcome.computed) {
         showMessage(this, outcome.message);
         return;
@@ -153,6 +173,13 @@ void gaikayokin::Command3_Click()
     for (QLineEdit *result : {ganpon, risokugaku, gensenrisokugaku, goukei, tedorigaku})
         Colours::setBackground(result, Colours::resultYellow);
     Colours::setBackground(soneki, outcome.sonekiBackground);
+}
+
+void gaikayokin::rulesChanged()
+{
+    lblExchangeGain->setVisible(RuleSets::isCurrent(lblRuleSet->rules()));
+    // No result on screen may have been made under other rules.
+    Data1_RecordReset(0, 0);
 }
 
 void gaikayokin::Data1_RecordReset(int, int)

@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordNavigator;
+class RuleSetChoice;
+class RuleSetLabel;
 
 // The foreign-currency deposit window: a deposit of the table `gaikayokin` in its input boxes,
 // followed from yen into the currency, through interest and withholding, and back into yen.
@@ -22,7 +24,12 @@ public:
 
     // The menu entry: loads the one window on first use (closing it unloads it), shows it,
     // brings it to the front and shows the principal in the "Currency" format.
-    static gaikayokin *showFromMenu();
+    // The window follows `ruleSets` when it is given.
+    static gaikayokin *showFromMenu(RuleSetChoice *ruleSets = nullptr);
+
+    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
+    // changes. Without one the window keeps to the rules of the program's time.
+    void followRuleSets(RuleSetChoice *ruleSets);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,7 +37,9 @@ protected:
 private:
     void Command3_Click();
     void Data1_RecordReset(int action, int save);
+    void rulesChanged();
 
+    RuleSetLabel *lblRuleSet;
     QGroupBox *Frame7;
     QLineEdit *meisyo;
     DatePicker *DTPicker1;
@@ -49,6 +58,7 @@ private:
     QLineEdit *goukei;
     QLineEdit *tedorigaku;
     QLineEdit *soneki;
+    QLabel *lblExchangeGain; // under today's rules: the exchange gain is taxed elsewhere
     QPushButton *Command3;
     RecordNavigator *Data1;
 

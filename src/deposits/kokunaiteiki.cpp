@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "domesticdeposit.h"
 #include "recordnavigator.h"
+#include "rulesetlabel.h"
 #include "simdatabase.h"
 #include "toplevelwindow.h"
 
@@ -73,9 +74,15 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     right->addStretch(1);
     right->addWidget(Data4);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(Frame5, 1);
-    layout->addLayout(right, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(Frame5, 1);
+    columns->addLayout(right, 1);
+    // The rules the results follow, above everything else.
+    lblRuleSet = new RuleSetLabel;
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblRuleSet);
+    layout->addLayout(columns);
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaiteiki::rulesChanged);
 
     connect(Command8, &QPushButton::clicked, this, &kokunaiteiki::Command8_Click);
     connect(Data4, &RecordNavigator::recordReset, this, &kokunaiteiki::Data4_RecordReset);
@@ -94,17 +101,24 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
 
 kokunaiteiki::~kokunaiteiki() = default;
 
-kokunaiteiki *kokunaiteiki::showFromMenu()
+kokunaiteiki *kokunaiteiki::showFromMenu(RuleSetChoice *ruleSets)
 {
     static QPointer<kokunaiteiki> window;
     if (!window) {
         window = new kokunaiteiki;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    if (ruleSets)
+        window->followRuleSets(ruleSets);
     bringToFront(window);
     window->showPrincipalAsCurrency();
     window->Data4->markProgramChanges();
     return window;
+}
+
+void kokunaiteiki::followRuleSets(RuleSetChoice *ruleSets)
+{
+    lblRuleSet->follow(ruleSets);
 }
 
 void kokunaiteiki::showEvent(QShowEvent *event)
@@ -119,7 +133,8 @@ void kokunaiteiki::showEvent(QShowEvent *event)
 void kokunaiteiki::Command8_Click()
 {
     const DomesticDeposit::Outcome outcome = DomesticDeposit::compute(
-        {gankin->text(), riritsu->text(), yonyukikan->currentText(), fukurikikan->currentText()});
+        {gankin->text(), riritsu->text(), yonyukikan->currentText(), fukurikikan->currentText()},
+        lblRuleSet->rules());
     if (!outcome.computed) {
         showMessage(this, outcome.message);
         return;
@@ -128,6 +143,15 @@ void kokunaiteiki::Command8_Click()
     Colours::setBackground(risokugaku, Colours::resultYellow);
     gensenrisokugaku->setText(outcome.gensenrisokugaku);
     Colours::setBackground(gensenrisokugaku, Colours::resultYellow);
+}
+
+void kokunaiteiki::rulesChanged()
+{
+    // No result on screen may have been made under other rules.
+    for (QLineEdit *result : {risokugaku, gensenrisokugaku}) {
+        result->setText(BoxText::emptyResultMarker);
+        Colours::setBackground(result, Colours::resultGrey);
+    }
 }
 
 void kokunaiteiki::Data4_RecordReset(int, int)

@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordNavigator;
+class RuleSetChoice;
+class RuleSetLabel;
 
 // The yen fixed-term deposit window: a deposit of the table `teikij` in its input boxes, the
 // interest it earns and the interest after the tax withheld at source.
@@ -22,7 +24,12 @@ public:
 
     // The menu entry: loads the one window on first use (closing it unloads it), shows it,
     // brings it to the front and shows the principal in the "Currency" format.
-    static kokunaiteiki *showFromMenu();
+    // The window follows `ruleSets` when it is given.
+    static kokunaiteiki *showFromMenu(RuleSetChoice *ruleSets = nullptr);
+
+    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
+    // changes. Without one the window keeps to the rules of the program's time.
+    void followRuleSets(RuleSetChoice *ruleSets);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -30,8 +37,10 @@ protected:
 private:
     void Command8_Click();
     void Data4_RecordReset(int action, int save);
+    void rulesChanged();
     void showPrincipalAsCurrency();
 
+    RuleSetLabel *lblRuleSet;
     QGroupBox *Frame5;
     QLineEdit *meisyo;
     DatePicker *yonyubi;

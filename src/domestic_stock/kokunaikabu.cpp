@@ -10,10 +10,12 @@
 #include "foundprice.h"
 #include "kokunaitesuuryo.h"
 #include "recordnavigator.h"
+#include "rulesetlabel.h"
 #include "simdatabase.h"
 #include "stockform.h"
 #include "toplevelwindow.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -56,7 +58,7 @@ kokunaikabu::kokunaikabu(QWidget *parent)
 
 kokunaikabu::~kokunaikabu() = default;
 
-kokunaikabu *kokunaikabu::showFromMenu()
+kokunaikabu *kokunaikabu::showFromMenu(RuleSetChoice *ruleSets)
 {
     static QPointer<kokunaikabu> window;
     if (!window) {
@@ -65,14 +67,24 @@ kokunaikabu *kokunaikabu::showFromMenu()
         window->adjustSize();
         centreOnScreen(window);
     }
+    if (ruleSets)
+        window->followRuleSets(ruleSets);
     bringToFront(window);
     window->reformatInputs();
     window->Data1->markProgramChanges();
     return window;
 }
 
+void kokunaikabu::followRuleSets(RuleSetChoice *ruleSets)
+{
+    lblRuleSet->follow(ruleSets);
+}
+
 void kokunaikabu::buildForm()
 {
+    lblRuleSet = new RuleSetLabel(this);
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaikabu::blankResults);
+
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     DTPicker2->setFixedWidth(boxWidth);
@@ -145,6 +157,8 @@ void kokunaikabu::buildForm()
 
     StockForm::layOut(this, inputs, QStringLiteral("期待利益額"), kitairieki, results, buttons,
                       Data1, settings);
+    // The rules the results follow, above everything else.
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, lblRuleSet);
 
     m_boxes = {
         {&DomesticStockTexts::kaine, kaine},
@@ -215,6 +229,17 @@ void kokunaikabu::recordReset(int, int)
     Colours::setBackground(urine, Colours::white);
 }
 
+void kokunaikabu::blankResults()
+{
+    // No result on screen may have been made under other rules. A found price stays as the
+    // selling price, but no longer marked as found.
+    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital, soneki}) {
+        Colours::setBackground(box, Colours::resultGrey);
+        setText(box, BoxText::emptyResultMarker);
+    }
+    FoundPrice::unmark(urine, Label8);
+}
+
 void kokunaikabu::Command4_Click()
 {
     FoundPrice::unmark(urine, Label8);
@@ -226,7 +251,7 @@ void kokunaikabu::Command6_Click()
     kitairieki->clear();
     FoundPrice::unmark(urine, Label8);
 
-    const auto calculation = DomesticProfitAndLoss::calculate(m_boxes.read());
+    const auto calculation = DomesticProfitAndLoss::calculate(m_boxes.read(), lblRuleSet->rules());
     if (!calculation) {
         showMessage(this, calculation.message());
         return;
@@ -244,12 +269,12 @@ void kokunaikabu::Command6_Click()
 void kokunaikabu::Command13_Click()
 {
     kitairieki->clear();
-    showSearch(DomesticPriceSearch::breakEven(m_boxes.read()));
+    showSearch(DomesticPriceSearch::breakEven(m_boxes.read(), lblRuleSet->rules()));
 }
 
 void kokunaikabu::Command1_Click()
 {
-    showSearch(DomesticPriceSearch::targetPrice(m_boxes.read()));
+    showSearch(DomesticPriceSearch::targetPrice(m_boxes.read(), lblRuleSet->rules()));
 }
 
 void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)

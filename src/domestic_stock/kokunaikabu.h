@@ -15,6 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 class RecordNavigator;
 class FeeSettingsKeeper;
+class RuleSetChoice;
+class RuleSetLabel;
 
 // The domestic stock window: one purchase and sale of shares on a Japanese exchange, kept as a
 // record of the `kokunaikabu` table. Its buttons work out the profit or loss of a selling
@@ -30,8 +32,13 @@ public:
     ~kokunaikabu() override;
 
     // The menu entry: makes the one window on first use (centred), brings it to the front and
-    // reformats the buying price, the shares and the selling price.
-    static kokunaikabu *showFromMenu();
+    // reformats the buying price, the shares and the selling price. The window follows
+    // `ruleSets` when it is given.
+    static kokunaikabu *showFromMenu(RuleSetChoice *ruleSets = nullptr);
+
+    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
+    // changes. Without one the window keeps to the rules of the program's time.
+    void followRuleSets(RuleSetChoice *ruleSets);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,6 +49,7 @@ private slots:
     void Command13_Click();
     void Command1_Click();
     void recordReset(int action, int save);
+    void blankResults();
 
 private:
     void buildForm();
@@ -49,6 +57,8 @@ private:
     void reformatInputs();
 
     void showSearch(const Outcome<DomesticPriceSearch::Result> &search);
+
+    RuleSetLabel *lblRuleSet = nullptr;
 
     // Inputs.
     DatePicker *DTPicker2 = nullptr;

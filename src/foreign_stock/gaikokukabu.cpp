@@ -9,13 +9,16 @@
 #include "foundprice.h"
 #include "gaikatesuuryo.h"
 #include "recordnavigator.h"
+#include "rulesetlabel.h"
 #include "simdatabase.h"
 #include "stockform.h"
 #include "toplevelwindow.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +49,7 @@ gaikokukabu::gaikokukabu(QWidget *parent)
 
 gaikokukabu::~gaikokukabu() = default;
 
-gaikokukabu *gaikokukabu::showFromMenu()
+gaikokukabu *gaikokukabu::showFromMenu(RuleSetChoice *ruleSets)
 {
     static QPointer<gaikokukabu> window;
     if (!window) {
@@ -55,12 +58,22 @@ gaikokukabu *gaikokukabu::showFromMenu()
         window->adjustSize();
         centreOnScreen(window);
     }
+    if (ruleSets)
+        window->followRuleSets(ruleSets);
     bringToFront(window);
     return window;
 }
 
+void gaikokukabu::followRuleSets(RuleSetChoice *ruleSets)
+{
+    lblRuleSet->follow(ruleSets);
+}
+
 void gaikokukabu::buildForm()
 {
+    lblRuleSet = new RuleSetLabel(this);
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikokukabu::rulesChanged);
+
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     DTPicker2->setFixedWidth(boxWidth);
@@ -104,8 +117,14 @@ void gaikokukabu::buildForm()
         {{QStringLiteral("買付額(外貨）"), QStringLiteral("kai"), &kai},
          {QStringLiteral("売付額(外貨)"), QStringLiteral("uri"), &uri},
          {QStringLiteral("委託手数料(外貨)"), QStringLiteral("yaku"), &yaku},
+         {QStringLiteral("キャピタルゲイン課税(円)"), QStringLiteral("capital"), &capital},
          {QStringLiteral("損益額(円)"), QStringLiteral("soneki"), &soneki}},
         this);
+    capitalCaption = qobject_cast<QLabel *>(
+        static_cast<QGridLayout *>(results->layout())->itemAtPosition(3, 0)->widget());
+    capitalCaption->setObjectName(QStringLiteral("lblCapital"));
+    capitalCaption->setVisible(false);
+    capital->setVisible(false);
 
     const StockForm::Buttons buttons = StockForm::commandButtons(this);
     Command4 = buttons.Command4;
@@ -143,6 +162,8 @@ void gaikokukabu::buildForm()
 
     StockForm::layOut(this, inputs, QStringLiteral("期待利益額(円)"), kitairieki, results, buttons,
                       Data1, settings);
+    // The rules the results follow, above everything else.
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, lblRuleSet);
 
     m_boxes = {
         {&ForeignStockTexts::tts, tts},
@@ -160,6 +181,7 @@ void gaikokukabu::buildForm()
         {&ForeignStockTexts::kai, kai},
         {&ForeignStockTexts::uri, uri},
         {&ForeignStockTexts::yaku, yaku},
+        {&ForeignStockTexts::capital, capital},
         {&ForeignStockTexts::soneki, soneki},
     };
 }
@@ -195,7 +217,7 @@ void gaikokukabu::closeEvent(QCloseEvent *event)
 void gaikokukabu::recordReset(int, int)
 {
     kitairieki->clear();
-    for (QLineEdit *box : {kai, uri, yaku, soneki}) {
+    for (QLineEdit *box : {kai, uri, yaku, capital, soneki}) {
         Colours::setBackground(box, Colours::resultGrey);
         box->setText(BoxText::emptyResultMarker);
     }
@@ -210,6 +232,27 @@ void gaikokukabu::recordReset(int, int)
     Colours::setBackground(urine, Colours::white);
 }
 
+void gaikokukabu::rulesChanged()
+{
+    const bool current = RuleSets::isCurrent(lblRuleSet->rules());
+    capitalCaption->setVisible(current);
+    capital->setVisible(current);
+    // No result on screen may have been made under other rules. A found price stays as the
+    // selling price, but no longer marked as found.
+    for (QLineEdit *box : {kai, uri, yaku, capital, soneki}) {
+        Colours::setBackground(box, Colours::resultGrey);
+        box->setText(BoxText::emptyResultMarker);
+    }
+    FoundPrice::unmark(urine, Label8);
+}
+
+QList<QLineEdit *> gaikokukabu::amountResults() const
+{
+    if (RuleSets::isCurrent(lblRuleSet->rules()))
+        return {kai, uri, yaku, capital};
+    return {kai, uri, yaku};
+}
+
 void gaikokukabu::Command4_Click()
 {
     m_feeSettings->open();
@@ -220,13 +263,13 @@ void gaikokukabu::Command6_Click()
     kitairieki->clear();
     FoundPrice::unmark(urine, Label8);
 
-    const auto calculation = ForeignProfitAndLoss::calculate(m_boxes.read());
+    const auto calculation = ForeignProfitAndLoss::calculate(m_boxes.read(), lblRuleSet->rules());
     if (!calculation) {
         showMessage(this, calculation.message());
         return;
     }
     m_boxes.write(calculation->texts);
-    for (QLineEdit *box : {kai, uri, yaku})
+    for (QLineEdit *box : amountResults())
         Colours::setBackground(box, Colours::resultYellow);
     FoundPrice::colourProfit(soneki, calculation->profit);
 }
@@ -234,12 +277,12 @@ void gaikokukabu::Command6_Click()
 void gaikokukabu::Command13_Click()
 {
     kitairieki->clear();
-    showSearch(ForeignPriceSearch::breakEven(m_boxes.read()));
+    showSearch(ForeignPriceSearch::breakEven(m_boxes.read(), lblRuleSet->rules()));
 }
 
 void gaikokukabu::Command1_Click()
 {
-    showSearch(ForeignPriceSearch::targetPrice(m_boxes.read()));
+    showSearch(ForeignPriceSearch::targetPrice(m_boxes.read(), lblRuleSet->rules()));
 }
 
 void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)
@@ -254,5 +297,5 @@ void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)
         showMessage(this, ForeignMessages::buyingBeyondSchedule);
     }
     m_boxes.write(search->texts);
-    FoundPrice::mark({kai, uri, yaku}, soneki, search->profit, urine, Label8, search->caption);
+    FoundPrice::mark(amountResults(), soneki, search->profit, urine, Label8, search->caption);
 }

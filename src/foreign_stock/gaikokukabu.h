@@ -16,6 +16,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RecordNavigator;
+class RuleSetChoice;
+class RuleSetLabel;
 
 // The foreign stock window: one purchase and sale of a foreign stock, kept as a record of the
 // `gaikokukabu` table, with prices in the foreign currency and the profit or loss in yen at
@@ -31,8 +33,12 @@ public:
     ~gaikokukabu() override;
 
     // The menu entry: makes the one window on first use (centred) and brings it to the front.
-    // Opening reformats no box.
-    static gaikokukabu *showFromMenu();
+    // Opening reformats no box. The window follows `ruleSets` when it is given.
+    static gaikokukabu *showFromMenu(RuleSetChoice *ruleSets = nullptr);
+
+    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
+    // changes. Without one the window keeps to the rules of the program's time.
+    void followRuleSets(RuleSetChoice *ruleSets);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,6 +54,12 @@ private:
     void buildForm();
     void bindRecords();
     void showSearch(const Outcome<ForeignPriceSearch::Result> &search);
+    void rulesChanged();
+    // The result boxes the calculations colour yellow: the tax on the gain only under today's
+    // rules, which alone show it.
+    QList<QLineEdit *> amountResults() const;
+
+    RuleSetLabel *lblRuleSet = nullptr;
 
     // Inputs.
     DatePicker *DTPicker2 = nullptr;
@@ -65,6 +77,8 @@ private:
     QLineEdit *kai = nullptr;
     QLineEdit *uri = nullptr;
     QLineEdit *yaku = nullptr;
+    QLineEdit *capital = nullptr; // the tax on the gain in yen, shown under today's rules only
+    QLabel *capitalCaption = nullptr;
     QLineEdit *soneki = nullptr;
 
     // Commission setting fields of the record.

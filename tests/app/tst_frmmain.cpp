@@ -98,9 +98,10 @@ void tst_frmMain::menusInOrder()
         return result;
     };
     const MainMenuBar *menus = m_window->menus();
-    QCOMPARE(names(m_window->menuRows()->menuActions()),
-             QStringList({u"mnuFile"_qs, u"mnuEdit"_qs, u"mnuView"_qs, u"mnuSho"_qs,
-                          u"mnuSoneki"_qs, u"mnuOyaku"_qs, u"mnuWindow"_qs, u"mnuHelp"_qs}));
+    QCOMPARE(
+        names(m_window->menuRows()->menuActions()),
+        QStringList({u"mnuFile"_qs, u"mnuEdit"_qs, u"mnuView"_qs, u"mnuSho"_qs, u"mnuSoneki"_qs,
+                     u"mnuOyaku"_qs, u"mnuOption"_qs, u"mnuWindow"_qs, u"mnuHelp"_qs}));
     QCOMPARE(names(menus->mnuFile->actions()),
              QStringList({u"mnuFileNew"_qs, u"mnuFileOpen"_qs, u"mnuFileClose"_qs,
                           u"mnuFileBar0"_qs, u"mnuFileSave"_qs, u"mnuFileSaveAs"_qs,
@@ -264,7 +265,7 @@ void tst_frmMain::menuBarWrapsInsteadOfHidingMenus()
     QTRY_COMPARE(m_window->menuRows()->width(), m_window->width());
 
     const QList<QAction *> menus = m_window->menuRows()->menuActions();
-    QCOMPARE(menus.size(), 8);
+    QCOMPARE(menus.size(), 9);
     int rowsUsed = 0;
     QList<QAction *> seen;
     for (QMenuBar *row : m_window->menuRows()->rows()) {
