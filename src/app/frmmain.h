@@ -13,6 +13,7 @@ class MenuBarRows;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
+class RecordTransfer;
 class WindowMenu;
 class WindowPlacement;
 
@@ -82,4 +83,5 @@ private:
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    RecordTransfer *m_recordTransfer = nullptr;
 };
