@@ -13,6 +13,7 @@
 #include "mainstatusbar.h"
 #include "mdiarrangement.h"
 #include "menubarrows.h"
+#include "recordtransfer.h"
 #include "rulesetchoice.h"
 #include "windowmenu.h"
 #include "windowplacement.h"
@@ -100,6 +101,13 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->mnuWindowArrangeIcons, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::ArrangeIcons); });
     m_helpMenu = new HelpMenu(*m_menus, this);
+
+    m_recordTransfer = new RecordTransfer(this);
+    connect(m_menus->mnuFileCsvExport, &QAction::triggered, m_recordTransfer,
+            &RecordTransfer::exportTable);
+    connect(m_menus->mnuFileCsvImport, &QAction::triggered, m_recordTransfer,
+            &RecordTransfer::importTable);
+    connect(m_menus->mnuFileBackup, &QAction::triggered, m_recordTransfer, &RecordTransfer::backup);
 }
 
 frmMain::~frmMain() = default;

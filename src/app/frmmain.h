@@ -13,6 +13,7 @@ class MenuBarRows;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
+class RecordTransfer;
 class RuleSetChoice;
 class WindowMenu;
 class WindowPlacement;
@@ -88,4 +89,5 @@ private:
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
     RuleSetChoice *m_ruleSets = nullptr;
+    RecordTransfer *m_recordTransfer = nullptr;
 };

@@ -29,6 +29,11 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     }
     mnuFileBar5 = addSeparator(mnuFile, u"mnuFileBar5"_qs);
     mnuFileBar5->setVisible(false);
+    // The records of the calculators out to a CSV file and back, and a copy of the database.
+    mnuFileCsvExport = addEntry(mnuFile, u"mnuFileCsvExport"_qs, u"CSV 書き出し(&E)..."_qs);
+    mnuFileCsvImport = addEntry(mnuFile, u"mnuFileCsvImport"_qs, u"CSV 読み込み(&I)..."_qs);
+    mnuFileBackup = addEntry(mnuFile, u"mnuFileBackup"_qs, u"バックアップ..."_qs);
+    mnuFileBar6 = addSeparator(mnuFile, u"mnuFileBar6"_qs);
     mnuFileExit = addEntry(mnuFile, u"mnuFileExit"_qs, u"終了(&X)"_qs);
 
     mnuEdit = addMenu(bar, u"mnuEdit"_qs, u"編集(&E)"_qs);

@@ -33,6 +33,10 @@ public:
     QAction *mnuFileBar3 = nullptr;
     QAction *mnuFileMRU[3] = {}; // mnuFileMRU(1) to mnuFileMRU(3): never shown
     QAction *mnuFileBar5 = nullptr;
+    QAction *mnuFileCsvExport = nullptr;
+    QAction *mnuFileCsvImport = nullptr;
+    QAction *mnuFileBackup = nullptr;
+    QAction *mnuFileBar6 = nullptr;
     QAction *mnuFileExit = nullptr;
 
     QMenu *mnuEdit = nullptr;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QIcon>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -87,6 +88,11 @@ QString Dialogs::saveFileName(QWidget *, const FileDialogSettings &)
 bool Dialogs::printDialog(QWidget *, const PrintDialogSettings &, QPrinter *)
 {
     return false;
+}
+
+int Dialogs::choice(QWidget *, const ChoiceDialogSettings &)
+{
+    return -1;
 }
 
 bool Dialogs::fontDialog(QWidget *, FontDialogSettings &)
@@ -178,4 +184,20 @@ bool WidgetDialogs::fontDialog(QWidget *parent, FontDialogSettings &settings)
     settings.font = dialog.selectedFont();
     settings.colour = dialog.selectedColour();
     return true;
+}
+
+int WidgetDialogs::choice(QWidget *parent, const ChoiceDialogSettings &settings)
+{
+    QInputDialog dialog(parent);
+    dialog.setObjectName(u"choiceDialog"_qs);
+    dialog.setWindowTitle(settings.title);
+    dialog.setLabelText(settings.text);
+    dialog.setComboBoxItems(settings.options);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(settings.options.value(settings.proposed));
+    dialog.setOkButtonText(u"OK"_qs);
+    dialog.setCancelButtonText(u"キャンセル"_qs);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return int(settings.options.indexOf(dialog.textValue()));
 }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -38,6 +39,16 @@ struct FontDialogSettings
     QColor colour;
 };
 
+// A choice of one among several: the dialog's title, the text above the list, the options in
+// their order and the one proposed (an index into `options`).
+struct ChoiceDialogSettings
+{
+    QString title;
+    QString text;
+    QStringList options;
+    int proposed = 0;
+};
+
 // Every message box and question of the program goes through this object, so that a test can
 // answer it without a person. Production shows the real dialogs; a test installs its own.
 class Dialogs
@@ -70,6 +81,8 @@ public:
     // The font dialog; on OK `settings` takes the chosen font and colour. False when cancelled,
     // with `settings` as they were.
     virtual bool fontDialog(QWidget *parent, FontDialogSettings &settings);
+    // A choice among `settings.options`: the index chosen, or -1 when the user cancelled.
+    virtual int choice(QWidget *parent, const ChoiceDialogSettings &settings);
 
     // The dialogs in use now; the real ones unless a test installed others.
     static Dialogs &current();
@@ -93,6 +106,7 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
 };
 
 // The application title, the title of every message box that names none of its own.

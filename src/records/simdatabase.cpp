@@ -687,3 +687,143 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
     }
     return ok;
 }
+
+bool SimDatabase::readAll(const QStringList &columns,
+                          const std::function<bool(const QList<QVariant> &values)> &each)
+{
+    if (!isOpen()) {
+        m_failure = Failure::Other;
+        m_error = sqlError(u"ファイルが開かれていません"_qs);
+        return false;
+    }
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            u"SELECT %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(columns), quoted(m_table)))) {
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
+        return false;
+    }
+    QList<QVariant> values(columns.size());
+    while (query.next()) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values[i] = query.value(int(i));
+        if (!each(values)) {
+            query.finish();
+            return true;
+        }
+    }
+    const bool failed = query.lastError().isValid();
+    if (failed) {
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
+    }
+    query.finish();
+    return !failed;
+}
+
+bool SimDatabase::isEmptyRecord(const QList<QVariant> &values)
+{
+    for (const QVariant &value : values) {
+        if (!value.isNull() && !value.toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
+                             Placement placement, int *filled, int *appended)
+{
+    m_failure = Failure::None;
+    if (filled)
+        *filled = 0;
+    if (appended)
+        *appended = 0;
+    if (!isOpen()) {
+        m_failure = Failure::Other;
+        m_error = sqlError(u"ファイルが開かれていません"_qs);
+        return false;
+    }
+    if (rows.isEmpty())
+        return true;
+
+    QSqlQuery query(m_db);
+    const auto fail = [&] {
+        noteFailure(query.lastError());
+        m_error = sqlError(query.lastError());
+        query.finish();
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return false;
+    };
+    // Taking the write lock at once keeps another window from writing between the look for
+    // empty records and the writes into them.
+    if (!query.exec(u"BEGIN IMMEDIATE"_qs))
+        return fail();
+
+    QList<qint64> empty;
+    if (placement == Placement::EmptyRecordsFirst) {
+        const Table *known = table(m_table);
+        const QStringList all = known ? known->columns : columns;
+        query.setForwardOnly(true);
+        if (!query.exec(u"SELECT rowid, %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(all),
+                                                                          quoted(m_table))))
+            return fail();
+        QList<QVariant> values(all.size());
+        while (query.next() && empty.size() < rows.size()) {
+            for (qsizetype i = 0; i < all.size(); ++i)
+                values[i] = query.value(int(i + 1));
+            if (isEmptyRecord(values))
+                empty.append(query.value(0).toLongLong());
+        }
+        if (query.lastError().isValid())
+            return fail();
+        query.finish();
+    }
+
+    QStringList assignments;
+    QStringList marks;
+    for (const QString &column : columns) {
+        assignments.append(quoted(column) + u" = ?"_qs);
+        marks.append(u"?"_qs);
+    }
+    QSqlQuery update(m_db);
+    QSqlQuery insert(m_db);
+    const auto failWith = [&](QSqlQuery &failed) {
+        noteFailure(failed.lastError());
+        m_error = sqlError(failed.lastError());
+        update.finish();
+        insert.finish();
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return false;
+    };
+    if (!empty.isEmpty()
+        && !update.prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table),
+                                                                      assignments.join(u", "_qs))))
+        return failWith(update);
+    if (rows.size() > empty.size()
+        && !insert.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(
+            quoted(m_table), columnList(columns), marks.join(u", "_qs))))
+        return failWith(insert);
+
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QList<QVariant> &row = rows[r];
+        QSqlQuery &statement = r < empty.size() ? update : insert;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            statement.bindValue(int(i), i < row.size() ? row[i] : QVariant());
+        if (r < empty.size())
+            statement.bindValue(int(columns.size()), empty[r]);
+        if (!statement.exec())
+            return failWith(statement);
+    }
+    update.finish();
+    insert.finish();
+    if (!query.exec(u"COMMIT"_qs))
+        return fail();
+    if (filled)
+        *filled = int(empty.size());
+    if (appended)
+        *appended = int(rows.size() - empty.size());
+    return true;
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -103,6 +104,27 @@ public:
     // Writes `values` (column -> value; a null QVariant writes NULL) into the record `rowid`
     // in one transaction. False with errorString() when nothing could be written.
     bool update(qint64 rowid, const QList<std::pair<QString, QVariant>> &values);
+
+    // Reads `columns` of every record in order with one statement and hands each row to
+    // `each`, which returns false to stop. False with errorString() when the read fails (a stop
+    // asked for by `each` is no failure).
+    bool readAll(const QStringList &columns,
+                 const std::function<bool(const QList<QVariant> &values)> &each);
+
+    // Whether a record holds nothing: every column NULL or an empty text.
+    static bool isEmptyRecord(const QList<QVariant> &values);
+
+    // Where imported rows go.
+    enum class Placement {
+        Append,            // new records after the last one
+        EmptyRecordsFirst, // into the empty records in order, then new records after the last
+    };
+
+    // Writes `rows` (each one value per column of `columns`) in one transaction: all of them or,
+    // on failure, none. `filled` and `appended` (when given) say how many went into empty
+    // records and how many were added. False with errorString() when nothing was written.
+    bool importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
+                    Placement placement, int *filled = nullptr, int *appended = nullptr);
 
 private:
     bool check(const QString &path, const QString &table, const QStringList &columns);

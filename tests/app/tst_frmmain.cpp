@@ -102,12 +102,14 @@ void tst_frmMain::menusInOrder()
         names(m_window->menuRows()->menuActions()),
         QStringList({u"mnuFile"_qs, u"mnuEdit"_qs, u"mnuView"_qs, u"mnuSho"_qs, u"mnuSoneki"_qs,
                      u"mnuOyaku"_qs, u"mnuOption"_qs, u"mnuWindow"_qs, u"mnuHelp"_qs}));
-    QCOMPARE(names(menus->mnuFile->actions()),
-             QStringList({u"mnuFileNew"_qs, u"mnuFileOpen"_qs, u"mnuFileClose"_qs,
-                          u"mnuFileBar0"_qs, u"mnuFileSave"_qs, u"mnuFileSaveAs"_qs,
-                          u"mnuFileBar1"_qs, u"mnuFilePageSetup"_qs, u"mnuFilePrint"_qs,
-                          u"mnuFileBar3"_qs, u"mnuFileMRU(1)"_qs, u"mnuFileMRU(2)"_qs,
-                          u"mnuFileMRU(3)"_qs, u"mnuFileBar5"_qs, u"mnuFileExit"_qs}));
+    QCOMPARE(
+        names(menus->mnuFile->actions()),
+        QStringList({u"mnuFileNew"_qs, u"mnuFileOpen"_qs, u"mnuFileClose"_qs, u"mnuFileBar0"_qs,
+                     u"mnuFileSave"_qs, u"mnuFileSaveAs"_qs, u"mnuFileBar1"_qs,
+                     u"mnuFilePageSetup"_qs, u"mnuFilePrint"_qs, u"mnuFileBar3"_qs,
+                     u"mnuFileMRU(1)"_qs, u"mnuFileMRU(2)"_qs, u"mnuFileMRU(3)"_qs,
+                     u"mnuFileBar5"_qs, u"mnuFileCsvExport"_qs, u"mnuFileCsvImport"_qs,
+                     u"mnuFileBackup"_qs, u"mnuFileBar6"_qs, u"mnuFileExit"_qs}));
     QCOMPARE(names(menus->mnuEdit->actions()),
              QStringList({u"mnuEditCut"_qs, u"mnuEditCopy"_qs, u"mnuEditPaste"_qs}));
     QCOMPARE(names(menus->mnuView->actions()),
@@ -168,6 +170,10 @@ void tst_frmMain::menuEntry_data()
         entry(row, name, QString()) << false << false << false << false << false;
     }
     separator("the separator after the recent files is hidden", u"mnuFileBar5"_qs, false);
+    plain("CSV export", u"mnuFileCsvExport"_qs, u"CSV 書き出し(&E)..."_qs);
+    plain("CSV import", u"mnuFileCsvImport"_qs, u"CSV 読み込み(&I)..."_qs);
+    plain("backup", u"mnuFileBackup"_qs, u"バックアップ..."_qs);
+    separator("the separator before exit", u"mnuFileBar6"_qs);
     plain("exit", u"mnuFileExit"_qs, u"終了(&X)"_qs);
 
     plain("the edit menu", u"mnuEdit"_qs, u"編集(&E)"_qs);

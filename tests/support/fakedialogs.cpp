@@ -66,3 +66,9 @@ bool FakeDialogs::fontDialog(QWidget *, FontDialogSettings &settings)
     settings.colour = chosenColour;
     return true;
 }
+
+int FakeDialogs::choice(QWidget *, const ChoiceDialogSettings &settings)
+{
+    choiceDialogs.append(settings);
+    return choices.isEmpty() ? -1 : choices.takeFirst();
+}

@@ -27,6 +27,7 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
 
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
 
@@ -53,4 +54,8 @@ public:
     QFont chosenFont;
     QColor chosenColour;
     QList<FontDialogSettings> fontDialogs; // as each font dialog was shown
+
+    // Choice dialogs: each takes the next index (-1 cancels; an empty queue too).
+    QList<int> choices;
+    QList<ChoiceDialogSettings> choiceDialogs; // as each choice dialog was shown
 };

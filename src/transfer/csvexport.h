@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+class SimDatabase;
+
+// The records of one calculator table as comma-separated values: a header of the column
+// names, then every record in the order the record navigator shows them, with its stored
+// values as they are and, after them, the results the calculator's compute button gives for
+// the record under their Japanese labels, and a remark saying why a record has none.
+class CsvExport
+{
+public:
+    // Called now and then with the records written and the records in all; returns false to
+    // stop the export.
+    using Progress = std::function<bool(int done, int total)>;
+
+    // The header row of `table`.
+    static QStringList header(const QString &table);
+
+    // Writes the whole file (byte-order mark and every row) for the table `database` has open
+    // to `out`. False with `error` when the database cannot be read or `out` written, or
+    // `cancelled` when `progress` stopped it. `records` (when given) receives how many records
+    // were written.
+    static bool write(SimDatabase &database, QIODevice *out, const Progress &progress,
+                      QString *error, bool *cancelled = nullptr, int *records = nullptr);
+
+    // Exports `table` of the database file `databasePath` to the file `target`, which takes
+    // its new content in one step at the end: on failure or cancel an earlier file of that
+    // name stays as it was. `records` (when given) receives how many records were written.
+    static bool exportFile(const QString &databasePath, const QString &table, const QString &target,
+                           const Progress &progress, QString *error, bool *cancelled = nullptr,
+                           int *records = nullptr);
+};

@@ -1,0 +1,209 @@
+#include "recordtransfer.h"
+
+#include "csvexport.h"
+#include "csvimport.h"
+#include "databasebackup.h"
+#include "dialogs.h"
+#include "recordnavigator.h"
+#include "simdatabase.h"
+#include "tableresults.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressDialog>
+#include <QWidget>
+
+namespace {
+
+const QString exportTitle = u"CSV 書き出し"_qs;
+const QString importTitle = u"CSV 読み込み"_qs;
+const QString backupTitle = u"バックアップ"_qs;
+const QString csvFilter = u"CSV ファイル (*.csv)|*.csv|すべてのファイル (*.*)|*"_qs;
+
+QList<RecordNavigator *> openNavigators()
+{
+    QList<RecordNavigator *> navigators;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        navigators += window->findChildren<RecordNavigator *>();
+    }
+    return navigators;
+}
+
+} // namespace
+
+RecordTransfer::RecordTransfer(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    connect(qApp, &QApplication::focusChanged, this, &RecordTransfer::noteActiveWindow);
+}
+
+void RecordTransfer::noteActiveWindow()
+{
+    if (QWidget *active = QApplication::activeWindow()) {
+        const QString table = TableResults::tableOfWindow(active->objectName());
+        if (!table.isEmpty())
+            m_lastTable = table;
+    }
+}
+
+QString RecordTransfer::chooseTable(const QString &title, const QString &text)
+{
+    const QStringList &tables = TableResults::tableNames();
+    ChoiceDialogSettings settings;
+    settings.title = title;
+    settings.text = text;
+    for (const QString &table : tables)
+        settings.options.append(u"%1 (%2)"_qs.arg(TableResults::caption(table), table));
+    settings.proposed = int(qMax<qsizetype>(0, tables.indexOf(m_lastTable)));
+    const int chosen = Dialogs::current().choice(m_window, settings);
+    return chosen < 0 ? QString() : tables.value(chosen);
+}
+
+void RecordTransfer::storeOpenRecords()
+{
+    const QList<RecordNavigator *> navigators = openNavigators();
+    for (RecordNavigator *navigator : navigators) {
+        if (navigator->isOpen())
+            navigator->storeCurrent();
+    }
+}
+
+bool RecordTransfer::windowOpenOn(const QString &table)
+{
+    const QList<RecordNavigator *> navigators = openNavigators();
+    for (RecordNavigator *navigator : navigators) {
+        if (navigator->recordSource() == table)
+            return true;
+    }
+    return false;
+}
+
+void RecordTransfer::exportTable()
+{
+    const QString table = chooseTable(exportTitle, u"書き出す表を選んでください。"_qs);
+    if (table.isEmpty())
+        return;
+    FileDialogSettings settings;
+    settings.title = exportTitle;
+    settings.fileName = table + u".csv"_qs;
+    settings.filter = csvFilter;
+    const QString target = Dialogs::current().saveFileName(m_window, settings);
+    if (target.isEmpty())
+        return;
+    storeOpenRecords();
+
+    QProgressDialog progress(u"%1 を書き出しています..."_qs.arg(TableResults::caption(table)),
+                             u"キャンセル"_qs, 0, 0, m_window);
+    progress.setObjectName(u"exportProgress"_qs);
+    progress.setWindowTitle(exportTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    const auto step = [&progress](int done, int total) {
+        progress.setMaximum(qMax(total, 1));
+        progress.setValue(qMin(done, qMax(total, 1)));
+        return !progress.wasCanceled();
+    };
+    QString error;
+    bool cancelled = false;
+    int records = 0;
+    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, target, step, &error,
+                                          &cancelled, &records);
+    progress.close();
+    if (cancelled) {
+        showMessage(m_window,
+                    u"書き出しを取り消しました。ファイル「%1」は変更していません。"_qs.arg(
+                        QDir::toNativeSeparators(target)));
+        return;
+    }
+    if (!ok) {
+        showMessage(m_window, error);
+        return;
+    }
+    showMessage(m_window, u"%1 の %2 件のレコードをファイル「%3」に書き出しました。"_qs
+                              .arg(TableResults::caption(table))
+                              .arg(records)
+                              .arg(QDir::toNativeSeparators(target)));
+}
+
+void RecordTransfer::importTable()
+{
+    const QString table = chooseTable(importTitle, u"読み込む先の表を選んでください。"_qs);
+    if (table.isEmpty())
+        return;
+    // A window on the table would go on showing, and storing into, records as they were.
+    if (windowOpenOn(table)) {
+        showMessage(
+            m_window,
+            u"%1 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs.arg(
+                TableResults::caption(table)));
+        return;
+    }
+    FileDialogSettings settings;
+    settings.title = importTitle;
+    settings.filter = csvFilter;
+    const QString source = Dialogs::current().openFileName(m_window, settings);
+    if (source.isEmpty())
+        return;
+
+    ChoiceDialogSettings where;
+    where.title = importTitle;
+    where.text = u"読み込んだレコードをどこに置きますか。"_qs;
+    where.options = {u"空のレコードから順に置き換え、残りは最後のレコードの後に追加する"_qs,
+                     u"すべて最後のレコードの後に追加する"_qs};
+    where.proposed = 0;
+    const int placement = Dialogs::current().choice(m_window, where);
+    if (placement < 0)
+        return;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const CsvImport::Outcome outcome
+        = CsvImport::importFile(SimDatabase::programFile(), table, source,
+                                placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst
+                                               : SimDatabase::Placement::Append);
+    QGuiApplication::restoreOverrideCursor();
+    if (!outcome.ok) {
+        showMessage(m_window, outcome.message);
+        return;
+    }
+    showMessage(m_window,
+                u"%1 に %2 件のレコードを読み込みました（空のレコードへ %3 件、追加 %4 件）。"_qs
+                    .arg(TableResults::caption(table))
+                    .arg(outcome.filled + outcome.appended)
+                    .arg(outcome.filled)
+                    .arg(outcome.appended));
+}
+
+void RecordTransfer::backup()
+{
+    const QString source = SimDatabase::programFile();
+    FileDialogSettings settings;
+    settings.title = backupTitle;
+    settings.fileName = u"%1-%2.%3"_qs.arg(QFileInfo(source).completeBaseName(),
+                                           QDate::currentDate().toString(u"yyyyMMdd"_qs),
+                                           QFileInfo(source).suffix());
+    settings.filter = u"データベース ファイル (*.db)|*.db|すべてのファイル (*.*)|*"_qs;
+    const QString target = Dialogs::current().saveFileName(m_window, settings);
+    if (target.isEmpty())
+        return;
+    storeOpenRecords();
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = DatabaseBackup::copy(source, target, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok) {
+        showMessage(m_window, error);
+        return;
+    }
+    showMessage(m_window, u"データベースをファイル「%1」にバックアップしました。"_qs.arg(
+                              QDir::toNativeSeparators(target)));
+}

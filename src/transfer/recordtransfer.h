@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// The file menu's commands that carry records out of the simulation database and back in: the
+// export of one calculator's table as CSV, the import of such a file, and a backup copy of the
+// whole database. Every question and message goes through the program's dialogs; the export
+// shows its progress while it runs.
+//
+// The table proposed is that of the calculator window the user worked in last.
+class RecordTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecordTransfer(QWidget *window);
+
+    void exportTable();
+    void importTable();
+    void backup();
+
+    // The table of the calculator window active last, or empty when there was none.
+    QString lastCalculatorTable() const { return m_lastTable; }
+
+private:
+    // Asks which table; empty when the user cancelled.
+    QString chooseTable(const QString &title, const QString &text);
+    // Stores the record each open calculator window shows, so that what is on the screen is
+    // in the file.
+    static void storeOpenRecords();
+    // Whether a calculator window on `table` is open.
+    static bool windowOpenOn(const QString &table);
+    void noteActiveWindow();
+
+    QWidget *m_window;
+    QString m_lastTable;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// What each calculator's compute button gives for a stored record: the record's texts go
+// through the same calculation the window runs, and the result texts come back as the result
+// boxes would show them. A record that does not compute gives empty results and the message
+// the button would show; a warning the button shows beside its results is given too.
+class TableResults
+{
+public:
+    // The calculator tables in the order of the simulation menu.
+    static const QStringList &tableNames();
+    // The menu caption of the calculator that owns `table` ("国内株").
+    static QString caption(const QString &table);
+    // The objectName of the window that shows `table`, and the table a window shows.
+    static QString windowName(const QString &table);
+    static QString tableOfWindow(const QString &windowName);
+
+    // The labels of the result boxes of `table`, in the window's order, and the header of the
+    // column that says why a record has no results (or what the button warned of).
+    static QStringList resultHeaders(const QString &table);
+    static const QString remarkHeader;
+
+    struct Results
+    {
+        QStringList texts; // one per result header; empty when nothing computes
+        QString remark;    // the message of the button, or empty
+    };
+
+    // Runs the calculation of `table` over one record: `columns` names the record's columns
+    // and `values` holds its stored values in the same order.
+    static Results compute(const QString &table, const QStringList &columns,
+                           const QList<QVariant> &values);
+};

@@ -1,0 +1,180 @@
+#include "fakedialogs.h"
+#include "programfolder.h"
+#include "recordnavigator.h"
+#include "recordtransfer.h"
+#include "simdatabase.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+// The three file commands as a user goes through them: which table is proposed, what is asked,
+// what is said at the end, and what happens to the records a window shows.
+class tst_RecordTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void exportProposesTheCalculatorUsedLastAndStoresWhatIsShown();
+    void importAsksWhereAndRefusesATableWithAnOpenWindow();
+    void backupProposesADatedNameAndSaysWhereItWent();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+    std::unique_ptr<QWidget> m_main;
+};
+
+namespace {
+
+// A calculator-like window: the name box of a deposit table and its navigator.
+class DepositWindow : public QWidget
+{
+public:
+    DepositWindow(const QString &objectName, const QString &table)
+    {
+        setObjectName(objectName);
+        auto *layout = new QVBoxLayout(this);
+        meisyo = new QLineEdit(this);
+        layout->addWidget(meisyo);
+        navigator = new RecordNavigator(this);
+        navigator->bind(meisyo, u"meisyo"_qs);
+        navigator->setDatabaseName(SimDatabase::programFile());
+        navigator->setRecordSource(table);
+        layout->addWidget(navigator);
+        navigator->open();
+    }
+
+    QLineEdit *meisyo;
+    RecordNavigator *navigator;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void tst_RecordTransfer::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ProgramFolder::setPath(m_dir->path());
+    m_dialogs = std::make_unique<FakeDialogs>();
+    m_main = std::make_unique<QWidget>();
+    m_main->setObjectName(u"frmMain"_qs);
+}
+
+void tst_RecordTransfer::cleanup()
+{
+    m_main.reset();
+    m_dialogs.reset();
+    ProgramFolder::setPath({});
+}
+
+void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown()
+{
+    RecordTransfer transfer(m_main.get());
+    m_dialogs->choices = {-1};
+    transfer.exportTable();
+    QCOMPARE(m_dialogs->choiceDialogs.size(), 1);
+    QCOMPARE(m_dialogs->choiceDialogs[0].options,
+             (QStringList{u"国内株 (kokunaikabu)"_qs, u"国内定期預金 (teikij)"_qs,
+                          u"外国株 (gaikokukabu)"_qs, u"外貨預金 (gaikayokin)"_qs}));
+    QCOMPARE(m_dialogs->choiceDialogs[0].proposed, 0);
+    QVERIFY(m_dialogs->saveDialogs.isEmpty());
+
+    // The user types a name in the foreign-currency deposit window and, without leaving the
+    // record, goes to the main window's menu.
+    DepositWindow window(u"gaikayokin"_qs, u"gaikayokin"_qs);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    Typing::typeOver(window.meisyo, u"米ドル定期"_qs);
+    m_main->show();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+
+    const QString target = m_dir->filePath(u"deposits.csv"_qs);
+    m_dialogs->choices = {3};
+    m_dialogs->fileNames = {target};
+    transfer.exportTable();
+    QCOMPARE(m_dialogs->choiceDialogs.last().proposed, 3);
+    QCOMPARE(m_dialogs->saveDialogs.last().fileName, u"gaikayokin.csv"_qs);
+    QCOMPARE(m_dialogs->messages.last(),
+             u"外貨預金 の 50 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
+    const QByteArray csv = contents(target);
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
+    QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
+}
+
+void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
+{
+    RecordTransfer transfer(m_main.get());
+    const QString csv = m_dir->filePath(u"in.csv"_qs);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("meisyo,gannkinn\r\n一,1\r\n二,2\r\n");
+    file.close();
+
+    {
+        DepositWindow window(u"kokunaiteiki"_qs, u"teikij"_qs);
+        window.show();
+        m_dialogs->choices = {1};
+        transfer.importTable();
+        QCOMPARE(
+            m_dialogs->messages.last(),
+            u"国内定期預金 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
+        QVERIFY(m_dialogs->openDialogs.isEmpty());
+    }
+
+    m_dialogs->choices = {1, 0};
+    m_dialogs->fileNames = {csv};
+    transfer.importTable();
+    QCOMPARE(m_dialogs->openDialogs.size(), 1);
+    QCOMPARE(m_dialogs->choiceDialogs.last().options.size(), 2);
+    QCOMPARE(
+        m_dialogs->messages.last(),
+        u"国内定期預金 に 2 件のレコードを読み込みました（空のレコードへ 2 件、追加 0 件）。"_qs);
+    SimDatabase db;
+    QVERIFY(db.open(SimDatabase::programFile(), u"teikij"_qs));
+    const auto second = db.fetch(SimDatabase::Step::Same, 2, {u"meisyo"_qs});
+    QVERIFY(second);
+    QCOMPARE(second->values[0].toString(), u"一"_qs);
+    QCOMPARE(db.count(), 50);
+}
+
+void tst_RecordTransfer::backupProposesADatedNameAndSaysWhereItWent()
+{
+    RecordTransfer transfer(m_main.get());
+    SimDatabase db;
+    QVERIFY(db.open(SimDatabase::programFile(), u"teikij"_qs)); // a window has it open
+    const QString target = m_dir->filePath(u"copy.db"_qs);
+    m_dialogs->fileNames = {target};
+    transfer.backup();
+    QCOMPARE(m_dialogs->saveDialogs.size(), 1);
+    QCOMPARE(m_dialogs->saveDialogs[0].fileName,
+             u"kanelogica-%1.db"_qs.arg(QDate::currentDate().toString(u"yyyyMMdd"_qs)));
+    QCOMPARE(m_dialogs->messages.last(),
+             u"データベースをファイル「%1」にバックアップしました。"_qs.arg(target));
+    SimDatabase copy;
+    QVERIFY(copy.open(target, u"gaikokukabu"_qs));
+    QCOMPARE(copy.count(), 50);
+
+    m_dialogs->fileNames = {m_dir->filePath(u"missing/copy.db"_qs)};
+    transfer.backup();
+    QVERIFY2(m_dialogs->messages.last().contains(u"作成できません"_qs),
+             qPrintable(m_dialogs->messages.last()));
+}
+
+QTEST_MAIN(tst_RecordTransfer)
+#include "tst_recordtransfer.moc"
