@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "appresources.h"
+#include "calculatorcharts.h"
 #include "documentmenus.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
@@ -69,10 +70,24 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->mnuFileExit, &QAction::triggered, this, &QWidget::close);
     m_documents = new DocumentMenus(m_mdiArea, m_menus, m_tbToolBar, m_Toolbar1, this);
 
-    // The calculators are windows of their own, shown without blocking this one.
-    connect(m_menus->mnuKabuj, &QAction::triggered, this, [] { kokunaikabu::showFromMenu(); });
+    // The calculators are windows of their own, shown without blocking this one. The stock
+    // windows' グラフ buttons open their charts; the グラフ menu opens a calculator and its chart.
+    m_charts = new CalculatorCharts(this);
+    connect(m_menus->mnuKabuj, &QAction::triggered, this,
+            [this] { m_charts->watch(kokunaikabu::showFromMenu()); });
     connect(m_menus->mnuTekij, &QAction::triggered, this, [] { kokunaiteiki::showFromMenu(); });
-    connect(m_menus->mnuKabug, &QAction::triggered, this, [] { gaikokukabu::showFromMenu(); });
+    connect(m_menus->mnuKabug, &QAction::triggered, this,
+            [this] { m_charts->watch(gaikokukabu::showFromMenu()); });
+    connect(m_menus->mnuGraphKabuj, &QAction::triggered, this, [this] {
+        kokunaikabu *window = kokunaikabu::showFromMenu();
+        m_charts->watch(window);
+        CalculatorCharts::showChart(window);
+    });
+    connect(m_menus->mnuGraphKabug, &QAction::triggered, this, [this] {
+        gaikokukabu *window = gaikokukabu::showFromMenu();
+        m_charts->watch(window);
+        CalculatorCharts::showChart(window);
+    });
     connect(m_menus->mnuYoking, &QAction::triggered, this, [] { gaikayokin::showFromMenu(); });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class CalculatorCharts;
 class Clock;
 class DocumentMenus;
 class FontToolBar;
@@ -51,6 +52,8 @@ public:
     DocumentMenus *documents() const { return m_documents; }
     // The ﾍﾙﾌﾟ menu's commands: the help file and the about box.
     HelpMenu *helpMenu() const { return m_helpMenu; }
+    // Opens the calculators' charts from their グラフ buttons and the グラフ menu.
+    CalculatorCharts *charts() const { return m_charts; }
 
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
@@ -82,4 +85,5 @@ private:
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    CalculatorCharts *m_charts = nullptr;
 };

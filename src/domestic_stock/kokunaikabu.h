@@ -33,6 +33,15 @@ public:
     // reformats the buying price, the shares and the selling price.
     static kokunaikabu *showFromMenu();
 
+    // The texts of the boxes as they are now, as the calculations take them.
+    DomesticStockTexts texts() const { return m_boxes.read(); }
+
+signals:
+    // The button "グラフ": the user asks for the chart of the inputs as they are now.
+    void chartRequested();
+    // An input or a setting field of the record changed, by typing or by a calculation.
+    void inputsChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -82,6 +91,7 @@ private:
     QPushButton *Command13 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command6 = nullptr;
+    QPushButton *cmdGraph = nullptr;
     RecordNavigator *Data1 = nullptr;
 
     BoxBinding<DomesticStockTexts> m_boxes;
