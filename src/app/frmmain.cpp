@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "appresources.h"
+#include "calculatorcharts.h"
 #include "documentmenus.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
@@ -83,13 +84,25 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->ruleSetGroup, &QActionGroup::triggered, this,
             [this](QAction *entry) { m_ruleSets->setRules(RuleSet(entry->data().toInt())); });
 
-    // The calculators are windows of their own, shown without blocking this one.
+    // The calculators are windows of their own, shown without blocking this one. The stock
+    // windows' グラフ buttons open their charts; the グラフ menu opens a calculator and its chart.
+    m_charts = new CalculatorCharts(this);
     connect(m_menus->mnuKabuj, &QAction::triggered, this,
-            [this] { kokunaikabu::showFromMenu(m_ruleSets); });
+            [this] { m_charts->watch(kokunaikabu::showFromMenu(m_ruleSets)); });
     connect(m_menus->mnuTekij, &QAction::triggered, this,
             [this] { kokunaiteiki::showFromMenu(m_ruleSets); });
     connect(m_menus->mnuKabug, &QAction::triggered, this,
-            [this] { gaikokukabu::showFromMenu(m_ruleSets); });
+            [this] { m_charts->watch(gaikokukabu::showFromMenu(m_ruleSets)); });
+    connect(m_menus->mnuGraphKabuj, &QAction::triggered, this, [this] {
+        kokunaikabu *window = kokunaikabu::showFromMenu(m_ruleSets);
+        m_charts->watch(window);
+        CalculatorCharts::showChart(window);
+    });
+    connect(m_menus->mnuGraphKabug, &QAction::triggered, this, [this] {
+        gaikokukabu *window = gaikokukabu::showFromMenu(m_ruleSets);
+        m_charts->watch(window);
+        CalculatorCharts::showChart(window);
+    });
     connect(m_menus->mnuYoking, &QAction::triggered, this,
             [this] { gaikayokin::showFromMenu(m_ruleSets); });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+class CalculatorCharts;
 class Clock;
 class DocumentMenus;
 class FontToolBar;
@@ -53,6 +54,8 @@ public:
     DocumentMenus *documents() const { return m_documents; }
     // The ﾍﾙﾌﾟ menu's commands: the help file and the about box.
     HelpMenu *helpMenu() const { return m_helpMenu; }
+    // Opens the calculators' charts from their グラフ buttons and the グラフ menu.
+    CalculatorCharts *charts() const { return m_charts; }
 
     // The rule set in force, kept in the settings store and chosen from ｵﾌﾟｼｮﾝ → 計算ルール;
     // the calculator windows follow it.
@@ -88,6 +91,7 @@ private:
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    CalculatorCharts *m_charts = nullptr;
     RuleSetChoice *m_ruleSets = nullptr;
     RecordTransfer *m_recordTransfer = nullptr;
 };

@@ -64,6 +64,12 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuKousyasai->setEnabled(false);
     mnuGaisai = addEntry(mnuSoneki, u"mnuGaisai"_qs, u"外債"_qs);
     mnuGaisai->setEnabled(false);
+    mnuSonekiBar0 = addSeparator(mnuSoneki, u"mnuSonekiBar0"_qs);
+    mnuGraph = mnuSoneki->addMenu(u"グラフ(&G)"_qs);
+    mnuGraph->setObjectName(u"mnuGraph"_qs);
+    mnuGraph->menuAction()->setObjectName(u"mnuGraph"_qs);
+    mnuGraphKabuj = addEntry(mnuGraph, u"mnuGraphKabuj"_qs, u"国内株"_qs);
+    mnuGraphKabug = addEntry(mnuGraph, u"mnuGraphKabug"_qs, u"外国株"_qs);
 
     mnuOyaku = addMenu(bar, u"mnuOyaku"_qs, u"お役立ち(&O)"_qs);
     mnuKinyuukanren = addEntry(mnuOyaku, u"mnuKinyuukanren"_qs, u"金融関連サイト"_qs);

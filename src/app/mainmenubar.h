@@ -59,6 +59,11 @@ public:
     QAction *mnuToushishintaku = nullptr;
     QAction *mnuKousyasai = nullptr;
     QAction *mnuGaisai = nullptr;
+    // The charts of the calculators, in a submenu after the products.
+    QAction *mnuSonekiBar0 = nullptr;
+    QMenu *mnuGraph = nullptr;
+    QAction *mnuGraphKabuj = nullptr;
+    QAction *mnuGraphKabug = nullptr;
 
     QMenu *mnuOyaku = nullptr;
     QAction *mnuKinyuukanren = nullptr;

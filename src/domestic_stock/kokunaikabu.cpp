@@ -123,10 +123,12 @@ void kokunaikabu::buildForm()
     Command13 = buttons.Command13;
     Command1 = buttons.Command1;
     Command6 = buttons.Command6;
+    cmdGraph = buttons.cmdGraph;
     connect(Command4, &QPushButton::clicked, this, &kokunaikabu::Command4_Click);
     connect(Command13, &QPushButton::clicked, this, &kokunaikabu::Command13_Click);
     connect(Command1, &QPushButton::clicked, this, &kokunaikabu::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &kokunaikabu::Command6_Click);
+    connect(cmdGraph, &QPushButton::clicked, this, &kokunaikabu::chartRequested);
 
     // The record navigator, with the record's setting fields in its area.
     Data1 = new RecordNavigator(this);
@@ -181,6 +183,12 @@ void kokunaikabu::buildForm()
         {&DomesticStockTexts::capital, capital},
         {&DomesticStockTexts::soneki, soneki},
     };
+
+    // What the calculations read: the inputs and the record's setting fields.
+    for (QLineEdit *box :
+         {kaine, kabusuu, urine, kitairieki, flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
+          tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei})
+        connect(box, &QLineEdit::textChanged, this, &kokunaikabu::inputsChanged);
 }
 
 void kokunaikabu::bindRecords()

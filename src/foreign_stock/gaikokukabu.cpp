@@ -131,10 +131,12 @@ void gaikokukabu::buildForm()
     Command13 = buttons.Command13;
     Command1 = buttons.Command1;
     Command6 = buttons.Command6;
+    cmdGraph = buttons.cmdGraph;
     connect(Command4, &QPushButton::clicked, this, &gaikokukabu::Command4_Click);
     connect(Command13, &QPushButton::clicked, this, &gaikokukabu::Command13_Click);
     connect(Command1, &QPushButton::clicked, this, &gaikokukabu::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &gaikokukabu::Command6_Click);
+    connect(cmdGraph, &QPushButton::clicked, this, &gaikokukabu::chartRequested);
 
     // The record navigator, with the record's commission setting fields in its area.
     Data1 = new RecordNavigator(this);
@@ -184,6 +186,11 @@ void gaikokukabu::buildForm()
         {&ForeignStockTexts::capital, capital},
         {&ForeignStockTexts::soneki, soneki},
     };
+
+    // What the calculations read: the inputs and the record's commission setting fields.
+    for (QLineEdit *box : {tts, kaine, kabusuu, urine, ttb, kitairieki, flag1, tesuuryoupercent,
+                           tesuuryoukingaku, flag3, tesuuryoupercents, tesuuryoukingakus})
+        connect(box, &QLineEdit::textChanged, this, &gaikokukabu::inputsChanged);
 }
 
 void gaikokukabu::bindRecords()

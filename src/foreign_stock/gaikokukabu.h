@@ -40,6 +40,16 @@ public:
     // changes. Without one the window keeps to the rules of the program's time.
     void followRuleSets(RuleSetChoice *ruleSets);
 
+    // The texts of the boxes as they are now, as the calculations take them.
+    ForeignStockTexts texts() const { return m_boxes.read(); }
+
+signals:
+    // The button "グラフ": the user asks for the chart of the inputs as they are now.
+    void chartRequested();
+    // An input or a commission setting field of the record changed, by typing or by a
+    // calculation.
+    void inputsChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -93,6 +103,7 @@ private:
     QPushButton *Command13 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command6 = nullptr;
+    QPushButton *cmdGraph = nullptr;
     RecordNavigator *Data1 = nullptr;
 
     BoxBinding<ForeignStockTexts> m_boxes;

@@ -73,6 +73,8 @@ Buttons commandButtons(QWidget *parent)
                QStringLiteral("期待利益を達成するための売値を計算します")),
         button(QStringLiteral("Command6"), QStringLiteral("損益額計算"),
                QStringLiteral("損益額を計算します")),
+        button(QStringLiteral("cmdGraph"), QStringLiteral("グラフ"),
+               QStringLiteral("売値と損益額の関係をグラフで表示します")),
     };
 }
 
@@ -149,8 +151,8 @@ void layOut(QWidget *window, QGroupBox *inputs, const QString &expectedCaption,
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(10);
-    for (QPushButton *button :
-         {buttons.Command4, buttons.Command13, buttons.Command1, buttons.Command6})
+    for (QPushButton *button : {buttons.Command4, buttons.Command13, buttons.Command1,
+                                buttons.Command6, buttons.cmdGraph})
         column->addWidget(button);
     column->addStretch();
 

@@ -31,6 +31,7 @@ struct Buttons
     QPushButton *Command13; // "損益分岐点"
     QPushButton *Command1;  // "売値計算"
     QPushButton *Command6;  // "損益額計算"
+    QPushButton *cmdGraph;  // "グラフ"
 };
 Buttons commandButtons(QWidget *parent);
 

@@ -117,7 +117,10 @@ void tst_frmMain::menusInOrder()
     QCOMPARE(names(menus->mnuSho->actions()), QStringList({u"mnuShoFont"_qs}));
     QCOMPARE(names(menus->mnuSoneki->actions()),
              QStringList({u"mnuKabuj"_qs, u"mnuTekij"_qs, u"mnuKabug"_qs, u"mnuYoking"_qs,
-                          u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs}));
+                          u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs,
+                          u"mnuSonekiBar0"_qs, u"mnuGraph"_qs}));
+    QCOMPARE(names(menus->mnuGraph->actions()),
+             QStringList({u"mnuGraphKabuj"_qs, u"mnuGraphKabug"_qs}));
     QCOMPARE(names(menus->mnuOyaku->actions()),
              QStringList({u"mnuKinyuukanren"_qs, u"mnuBeikabu"_qs, u"mnuKabutorihiki"_qs}));
     QCOMPARE(names(menus->mnuWindow->actions()),

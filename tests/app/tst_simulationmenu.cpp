@@ -1,3 +1,5 @@
+#include "chartview.h"
+#include "chartwindow.h"
 #include "fakeclock.h"
 #include "fakedialogs.h"
 #include "frmmain.h"
@@ -11,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -30,6 +33,8 @@ private slots:
     void entryOpensItsCalculator();
     void aUserWhoTypedNothingIsNeverStopped_data();
     void aUserWhoTypedNothingIsNeverStopped();
+    void graphButtonAndEntryOpenTheChart_data();
+    void graphButtonAndEntryOpenTheChart();
 
 private:
     QTemporaryDir m_folder;
@@ -182,6 +187,55 @@ void tst_SimulationMenu::aUserWhoTypedNothingIsNeverStopped()
 
     QSqlDatabase::database(other).close();
     QSqlDatabase::removeDatabase(other);
+}
+
+void tst_SimulationMenu::graphButtonAndEntryOpenTheChart_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("graphEntry");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the domestic stock window's chart")
+        << u"mnuKabuj"_qs << u"mnuGraphKabuj"_qs << u"kokunaikabu"_qs;
+    QTest::newRow("the foreign stock window's chart")
+        << u"mnuKabug"_qs << u"mnuGraphKabug"_qs << u"gaikokukabu"_qs;
+}
+
+void tst_SimulationMenu::graphButtonAndEntryOpenTheChart()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, graphEntry);
+    QFETCH(QString, window);
+
+    FakeDialogs dialogs;
+    QTemporaryDir settingsFolder;
+    QSettings settings(settingsFolder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    FakeClock clock;
+    frmMain main(settings, clock);
+    main.load();
+    main.show();
+
+    // The calculator opened from its entry: its グラフ button opens the chart.
+    main.menus()->action(entry)->trigger();
+    QWidget *calculator = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == window && w->isVisible())
+            calculator = w;
+    }
+    QVERIFY(calculator);
+    QTest::mouseClick(calculator->findChild<QPushButton *>(u"cmdGraph"_qs), Qt::LeftButton);
+    auto *chart = calculator->findChild<ChartWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QVERIFY(chart->view()->hasData());
+    chart->close();
+
+    // The グラフ menu's entry opens it again, with the calculator.
+    main.menus()->action(graphEntry)->trigger();
+    QVERIFY(chart->isVisible());
+    QCOMPARE(calculator->findChildren<ChartWindow *>().size(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
+    calculator->close();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(tst_SimulationMenu)

@@ -164,6 +164,7 @@ void tst_kokunaikabu::form()
         {"Command13", u"損益分岐点"_qs, u"損益分岐点の売値を計算します"_qs},
         {"Command1", u"売値計算"_qs, u"期待利益を達成するための売値を計算します"_qs},
         {"Command6", u"損益額計算"_qs, u"損益額を計算します"_qs},
+        {"cmdGraph", u"グラフ"_qs, u"売値と損益額の関係をグラフで表示します"_qs},
     };
     int previousTop = -1;
     for (const auto &button : buttons) {
@@ -401,10 +402,11 @@ void tst_kokunaikabu::tabRunsThroughInputsThenButtons()
     click("Command6");
     QCOMPARE(text("soneki"), u"¥160,160"_qs);
 
-    // From 売値 through the expected profit to the buttons: 5 presses to 損益額計算.
+    // From 売値 through the expected profit to the buttons: 5 presses to 損益額計算, one more
+    // to グラフ.
     box("urine")->setFocus(Qt::TabFocusReason);
-    const QStringList order{u"urine"_qs,     u"kitairieki"_qs, u"Command4"_qs,
-                            u"Command13"_qs, u"Command1"_qs,   u"Command6"_qs};
+    const QStringList order{u"urine"_qs,    u"kitairieki"_qs, u"Command4"_qs, u"Command13"_qs,
+                            u"Command1"_qs, u"Command6"_qs,   u"cmdGraph"_qs};
     for (const QString &name : order) {
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
         Typing::pressTab();

@@ -222,6 +222,7 @@ void tst_gaikokukabu::form()
         {"Command13", u"損益分岐点"_qs, u"損益分岐点の売値を計算します"_qs},
         {"Command1", u"売値計算"_qs, u"期待利益を達成するための売値を計算します"_qs},
         {"Command6", u"損益額計算"_qs, u"損益額を計算します"_qs},
+        {"cmdGraph", u"グラフ"_qs, u"売値と損益額の関係をグラフで表示します"_qs},
     };
     int previousTop = -1;
     for (const auto &button : buttons) {

@@ -1,0 +1,406 @@
+#include "chartview.h"
+
+#include "axisticks.h"
+#include "colours.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScatterSeries>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int wantedTicks = 7;
+// The tint lets the grid and the curve show through.
+constexpr int tintAlpha = 90;
+
+struct Range
+{
+    double min;
+    double max;
+};
+
+// The range of the values, widened a little on both sides and out to round numbers.
+Range paddedRange(QList<double> values, bool withZero)
+{
+    if (withZero)
+        values.append(0);
+    if (values.isEmpty())
+        return {0, 1};
+    auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    double min = *low;
+    double max = *high;
+    double span = max - min;
+    if (!(span > 0))
+        span = std::max(std::abs(max) * 0.1, 1.0);
+    min -= span * 0.08;
+    max += span * 0.08;
+    // A curve that lies wholly above zero keeps its axis from going below zero for nothing.
+    if (*low >= 0 && min < 0)
+        min = 0;
+    const double step = AxisTicks::step(max - min, wantedTicks);
+    return {std::floor(min / step) * step, std::ceil(max / step) * step};
+}
+
+// An axis whose numbers stand at round values and read as the window shows such numbers.
+QCategoryAxis *makeAxis(const ChartAxis &axis, Range range)
+{
+    auto *made = new QCategoryAxis;
+    made->setTitleText(axis.title);
+    made->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double step = AxisTicks::step(range.max - range.min, wantedTicks);
+    made->setStartValue(range.min - step);
+    const QList<double> ticks = AxisTicks::ticks(range.min, range.max, step);
+    for (double tick : ticks)
+        made->append(ChartView::axisText(axis, tick), tick);
+    made->setRange(range.min, range.max);
+    return made;
+}
+
+void hideFromLegend(QChart *chart, QAbstractSeries *series)
+{
+    const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+    for (QLegendMarker *marker : markers)
+        marker->setVisible(false);
+}
+
+QLineSeries *lineOf(const QList<QPointF> &points, QObject *parent = nullptr)
+{
+    auto *line = new QLineSeries(parent);
+    line->replace(points);
+    return line;
+}
+
+// The parts of the curve above and below zero, each closed against the zero line; a segment
+// that crosses zero is split where it crosses.
+std::pair<QList<QPointF>, QList<QPointF>> splitAtZero(const QList<QPointF> &points)
+{
+    QList<QPointF> crossing;
+    crossing.reserve(points.size() * 2);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            const QPointF a = points.at(i - 1);
+            const QPointF b = points.at(i);
+            if ((a.y() < 0 && b.y() > 0) || (a.y() > 0 && b.y() < 0)) {
+                const double x = a.x() + (b.x() - a.x()) * (-a.y()) / (b.y() - a.y());
+                crossing.append({x, 0});
+            }
+        }
+        crossing.append(points.at(i));
+    }
+    QList<QPointF> above;
+    QList<QPointF> below;
+    above.reserve(crossing.size());
+    below.reserve(crossing.size());
+    for (const QPointF &point : crossing) {
+        above.append({point.x(), std::max(point.y(), 0.0)});
+        below.append({point.x(), std::min(point.y(), 0.0)});
+    }
+    return {above, below};
+}
+
+QAreaSeries *tint(const QString &name, const QList<QPointF> &edge, bool above, QColor colour)
+{
+    QList<QPointF> zero;
+    zero.reserve(edge.size());
+    for (const QPointF &point : edge)
+        zero.append({point.x(), 0});
+    auto *area = new QAreaSeries;
+    QLineSeries *edgeLine = lineOf(edge, area);
+    QLineSeries *zeroLine = lineOf(zero, area);
+    area->setUpperSeries(above ? edgeLine : zeroLine);
+    area->setLowerSeries(above ? zeroLine : edgeLine);
+    area->setName(name);
+    colour.setAlpha(tintAlpha);
+    area->setBrush(colour);
+    area->setPen(Qt::NoPen);
+    return area;
+}
+
+} // namespace
+
+ChartView::ChartView(QWidget *parent)
+    : QChartView(new QChart, parent)
+{
+    setObjectName(QStringLiteral("chartView"));
+    setRenderHint(QPainter::Antialiasing);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+    chart()->setMargins(QMargins(8, 8, 16, 8));
+
+    QPen crosshair(QColor(0x40, 0x40, 0x40));
+    crosshair.setStyle(Qt::DashLine);
+    m_vertical = new QGraphicsLineItem(chart());
+    m_horizontal = new QGraphicsLineItem(chart());
+    m_labelBox = new QGraphicsRectItem(chart());
+    m_label = new QGraphicsSimpleTextItem(m_labelBox);
+    for (QGraphicsLineItem *line : {m_vertical, m_horizontal}) {
+        line->setPen(crosshair);
+        line->setZValue(100);
+    }
+    m_labelBox->setBrush(QColor(0xFF, 0xFF, 0xE0, 0xF0));
+    m_labelBox->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+    m_labelBox->setZValue(101);
+    hideCrosshair();
+}
+
+ChartView::~ChartView() = default;
+
+QString ChartView::axisText(const ChartAxis &axis, double value, bool exact)
+{
+    using BoxText::Pattern;
+    const bool whole = std::abs(value - std::round(value)) < 1e-9;
+    QString text;
+    if (exact && !whole && (axis.pattern == Pattern::Currency || axis.pattern == Pattern::Whole)) {
+        text = BoxText::formatValue(std::abs(value), Pattern::TwoDecimals);
+        if (axis.pattern == Pattern::Currency)
+            text.prepend(QChar(0x00A5));
+        if (value < 0)
+            text.prepend(QLatin1Char('-'));
+    } else {
+        text = BoxText::formatValue(value, axis.pattern);
+    }
+    return text + axis.unit;
+}
+
+void ChartView::removeEverything()
+{
+    hideCrosshair();
+    m_first = nullptr;
+    QChart *drawn = chart();
+    drawn->removeAllSeries();
+    const QList<QAbstractAxis *> axes = drawn->axes();
+    for (QAbstractAxis *axis : axes) {
+        drawn->removeAxis(axis);
+        delete axis;
+    }
+}
+
+void ChartView::clearData()
+{
+    removeEverything();
+    chart()->setTitle(QString());
+    m_data = {};
+    m_hasData = false;
+}
+
+void ChartView::showData(const ChartData &data)
+{
+    removeEverything();
+    m_data = data;
+    m_hasData = !data.series.isEmpty() && !data.series.constFirst().points.isEmpty();
+    QChart *drawn = chart();
+    drawn->setTitle(data.title);
+    if (!m_hasData)
+        return;
+
+    // The ranges: x over the computed points, y over every value drawn against the axis.
+    const QList<QPointF> &firstPoints = data.series.constFirst().points;
+    const Range xRange{firstPoints.constFirst().x(), firstPoints.constLast().x()};
+    QList<double> left;
+    QList<double> right;
+    bool tinted = false;
+    for (const ChartSeries &series : data.series) {
+        QList<double> &values = series.secondAxis ? right : left;
+        for (const QPointF &point : series.points)
+            values.append(point.y());
+        tinted = tinted || series.tinted;
+    }
+    for (const ChartMarker &marker : data.markers)
+        left.append(marker.y);
+    const Range leftRange = paddedRange(left, tinted);
+
+    QCategoryAxis *xAxis = makeAxis(data.x, xRange);
+    QCategoryAxis *yAxis = makeAxis(data.y, leftRange);
+    drawn->addAxis(xAxis, Qt::AlignBottom);
+    drawn->addAxis(yAxis, Qt::AlignLeft);
+    QCategoryAxis *y2Axis = nullptr;
+    if (data.y2 && !right.isEmpty()) {
+        y2Axis = makeAxis(*data.y2, paddedRange(right, false));
+        drawn->addAxis(y2Axis, Qt::AlignRight);
+    }
+
+    auto add = [&](QAbstractSeries *series, bool secondAxis, bool inLegend) {
+        drawn->addSeries(series);
+        series->attachAxis(xAxis);
+        series->attachAxis(secondAxis && y2Axis ? y2Axis : yAxis);
+        if (!inLegend)
+            hideFromLegend(drawn, series);
+    };
+
+    // The tint first, so that the lines lie over it.
+    for (const ChartSeries &series : data.series) {
+        if (!series.tinted)
+            continue;
+        const auto [above, below] = splitAtZero(series.points);
+        add(tint(QStringLiteral("利益"), above, true, Colours::profitGreen), series.secondAxis,
+            true);
+        add(tint(QStringLiteral("損失"), below, false, Colours::lossRed), series.secondAxis, true);
+    }
+    if (tinted) {
+        QLineSeries *zero = lineOf({{xRange.min, 0}, {xRange.max, 0}});
+        zero->setPen(QPen(Qt::black, 1));
+        add(zero, false, false);
+    }
+    for (const ChartSeries &series : data.series) {
+        QLineSeries *line = lineOf(series.points);
+        line->setName(series.name);
+        line->setPen(QPen(series.colour, 2));
+        add(line, series.secondAxis, true);
+        if (!m_first)
+            m_first = line;
+    }
+
+    // Each marker: a dashed line across the plot and its point on the first series, labelled
+    // with what it is and its value.
+    for (const ChartMarker &marker : data.markers) {
+        QLineSeries *across = lineOf({{marker.x, leftRange.min}, {marker.x, leftRange.max}});
+        QPen dashed(marker.colour, 1);
+        dashed.setStyle(Qt::DashLine);
+        across->setPen(dashed);
+        add(across, false, false);
+
+        auto *point = new QScatterSeries;
+        point->append(marker.x, marker.y);
+        point->setName(marker.caption);
+        point->setColor(marker.colour);
+        point->setBorderColor(Qt::black);
+        point->setMarkerSize(10);
+        point->setPointLabelsFormat(marker.caption + QLatin1Char(' ')
+                                    + axisText(data.x, marker.x, true));
+        point->setPointLabelsColor(marker.colour.darker(130));
+        point->setPointLabelsClipping(false);
+        point->setPointLabelsVisible(true);
+        add(point, false, false);
+    }
+}
+
+QString ChartView::readingAt(qsizetype index) const
+{
+    if (!m_hasData || index < 0 || index >= m_data.series.constFirst().points.size())
+        return {};
+    QStringList lines;
+    lines.append(m_data.xName + QStringLiteral("　")
+                 + axisText(m_data.x, m_data.series.constFirst().points.at(index).x(), true));
+    for (const ChartSeries &series : m_data.series) {
+        if (index >= series.points.size())
+            continue;
+        const ChartAxis &axis = series.secondAxis && m_data.y2 ? *m_data.y2 : m_data.y;
+        lines.append(series.name + QStringLiteral("　")
+                     + axisText(axis, series.points.at(index).y(), true));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ChartView::reading() const
+{
+    return m_labelBox->isVisible() ? m_label->text() : QString();
+}
+
+QPoint ChartView::positionOf(qsizetype index) const
+{
+    if (!m_first || index < 0 || index >= m_data.series.constFirst().points.size())
+        return {};
+    const QPointF inChart
+        = chart()->mapToPosition(m_data.series.constFirst().points.at(index), m_first);
+    return mapFromScene(chart()->mapToScene(inChart));
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent *event)
+{
+    QChartView::mouseMoveEvent(event);
+    if (!m_first) {
+        hideCrosshair();
+        return;
+    }
+    const QPointF inChart = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (!chart()->plotArea().contains(inChart)) {
+        hideCrosshair();
+        return;
+    }
+    // The computed point nearest the pointer's x.
+    const double x = chart()->mapToValue(inChart, m_first).x();
+    const QList<QPointF> &points = m_data.series.constFirst().points;
+    auto after
+        = std::lower_bound(points.cbegin(), points.cend(), x,
+                           [](const QPointF &point, double value) { return point.x() < value; });
+    qsizetype index = after - points.cbegin();
+    if (index >= points.size() || (index > 0 && x - points.at(index - 1).x() < after->x() - x))
+        --index;
+    showCrosshair(index);
+}
+
+void ChartView::leaveEvent(QEvent *event)
+{
+    hideCrosshair();
+    QChartView::leaveEvent(event);
+}
+
+void ChartView::resizeEvent(QResizeEvent *event)
+{
+    hideCrosshair();
+    QChartView::resizeEvent(event);
+}
+
+void ChartView::showCrosshair(qsizetype index)
+{
+    const QRectF area = chart()->plotArea();
+    const QPointF at = chart()->mapToPosition(m_data.series.constFirst().points.at(index), m_first);
+    m_vertical->setLine(at.x(), area.top(), at.x(), area.bottom());
+    m_horizontal->setLine(area.left(), at.y(), area.right(), at.y());
+    m_label->setText(readingAt(index));
+    const QRectF text = m_label->boundingRect();
+    const QRectF box(0, 0, text.width() + 12, text.height() + 8);
+    m_labelBox->setRect(box);
+    m_label->setPos(6, 4);
+    // Beside the point, turned to the side where the plot has room for it.
+    QPointF place(at.x() + 12, at.y() - box.height() - 12);
+    if (place.x() + box.width() > area.right())
+        place.setX(at.x() - box.width() - 12);
+    if (place.y() < area.top())
+        place.setY(at.y() + 12);
+    m_labelBox->setPos(place);
+    for (QGraphicsItem *item :
+         {static_cast<QGraphicsItem *>(m_vertical), static_cast<QGraphicsItem *>(m_horizontal),
+          static_cast<QGraphicsItem *>(m_labelBox)})
+        item->show();
+}
+
+void ChartView::hideCrosshair()
+{
+    m_vertical->hide();
+    m_horizontal->hide();
+    m_labelBox->hide();
+}
+
+QImage ChartView::image()
+{
+    hideCrosshair();
+    return grab().toImage();
+}
+
+bool ChartView::print(QPrinter *printer)
+{
+    hideCrosshair();
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const QRect page = painter.viewport();
+    QSize size = this->size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    render(&painter, QRectF(page.topLeft(), size), rect());
+    return painter.end();
+}

@@ -1,0 +1,109 @@
+#include "chartwindow.h"
+
+#include "chartview.h"
+#include "dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ChartWindow::ChartWindow(const QString &title, const QString &fileName, Source source,
+                         QWidget *calculator)
+    : QWidget(calculator, Qt::Window)
+    , m_source(std::move(source))
+    , m_fileName(fileName)
+{
+    setWindowTitle(title);
+    m_view = new ChartView(this);
+    m_view->setMinimumSize(640, 420);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->hide();
+
+    m_save = new QPushButton(QStringLiteral("PNG保存..."), this);
+    m_save->setObjectName(QStringLiteral("cmdSavePng"));
+    m_save->setToolTip(QStringLiteral("グラフをPNG形式の画像ファイルに保存します"));
+    m_print = new QPushButton(QStringLiteral("印刷..."), this);
+    m_print->setObjectName(QStringLiteral("cmdPrint"));
+    m_print->setToolTip(QStringLiteral("グラフを印刷します"));
+    auto *close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(m_save, &QPushButton::clicked, this, &ChartWindow::savePng);
+    connect(m_print, &QPushButton::clicked, this, &ChartWindow::print);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_print);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_message, 1);
+    layout->addLayout(buttons);
+
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(0);
+    connect(&m_pending, &QTimer::timeout, this, [this] { redraw(); });
+}
+
+ChartWindow::~ChartWindow() = default;
+
+QString ChartWindow::redraw()
+{
+    m_pending.stop();
+    const Outcome<ChartData> data = m_source();
+    if (!data) {
+        m_view->clearData();
+        m_view->hide();
+        m_message->setText(data.message());
+        m_message->show();
+    } else {
+        m_message->hide();
+        m_message->clear();
+        m_view->showData(*data);
+        m_view->show();
+    }
+    m_save->setEnabled(data.ok());
+    m_print->setEnabled(data.ok());
+    return data.ok() ? QString() : data.message();
+}
+
+void ChartWindow::inputsChanged()
+{
+    if (isVisible())
+        m_pending.start();
+}
+
+void ChartWindow::savePng()
+{
+    const FileDialogSettings settings{QStringLiteral("グラフの保存"), m_fileName,
+                                      QStringLiteral("PNG画像 (*.png)|*.png"), 1};
+    QString path = Dialogs::current().saveFileName(this, settings);
+    if (path.isEmpty())
+        return;
+    // The dialog adds no extension of its own.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    if (!m_view->image().save(path, "PNG"))
+        showMessage(
+            this,
+            QStringLiteral("%1 に保存できませんでした。").arg(QDir::toNativeSeparators(path)));
+}
+
+void ChartWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The chart is one page: no selection and no page range to choose.
+    if (!Dialogs::current().printDialog(this, {QStringLiteral("印刷"), 4 | 8}, &printer))
+        return;
+    if (!m_view->print(&printer))
+        showMessage(this, QStringLiteral("グラフを印刷できませんでした。"));
+}

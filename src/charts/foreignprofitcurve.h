@@ -1,0 +1,18 @@
+#pragma once
+
+#include "chartdata.h"
+#include "foreignstocktexts.h"
+#include "outcome.h"
+
+// The chart of the foreign stock window: the profit in yen after both commissions against the
+// selling price in the currency, each point tried as the profit-and-loss button tries a
+// selling price, over a range that holds the buying price, the selling price, the break-even
+// price and (with an expected profit) the target price, as the window's searches find them.
+namespace ForeignProfitCurve {
+
+constexpr int defaultPoints = 500;
+
+// The window's message when an input cannot be used, as its buttons would show it.
+Outcome<ChartData> compute(const ForeignStockTexts &texts, int points = defaultPoints);
+
+} // namespace ForeignProfitCurve

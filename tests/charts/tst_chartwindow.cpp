@@ -1,0 +1,325 @@
+#include "calculatorcharts.h"
+#include "chartview.h"
+#include "chartwindow.h"
+#include "fakedialogs.h"
+#include "foundprice.h"
+#include "gaikokukabu.h"
+#include "kokunaikabu.h"
+#include "programfolder.h"
+#include "typing.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The chart windows of the stock windows, on the worked examples of a new database: opened by
+// the グラフ button, following the inputs, exported and printed through the dialogs.
+class tst_ChartWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void graphButtonOpensTheChartOfTheInputs();
+    void chartFollowsTypedInputsAndPresses();
+    void badInputOnPressGivesTheMessageAndNoChart();
+    void badInputWhileOpenShowsTheMessageInPlaceOfTheChart();
+    void watchingTwiceOpensOneChart();
+    void foreignChart();
+    void crosshairReadsTheNearestPoint();
+    void savesThePngOfTheChartsSize();
+    void printsTheChart();
+    void closesWithItsCalculator();
+
+private:
+    QLineEdit *box(QWidget *window, const char *name) const
+    {
+        auto *found = window->findChild<QLineEdit *>(QLatin1String(name));
+        if (!found)
+            qFatal("no box %s", name);
+        return found;
+    }
+    void pressGraph(QWidget *window) const
+    {
+        QTest::mouseClick(window->findChild<QPushButton *>(u"cmdGraph"_qs), Qt::LeftButton);
+    }
+    ChartWindow *chartOf(QWidget *window) const
+    {
+        return window->findChild<ChartWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // The pointer moved over the chart, as the window system reports it to the view.
+    static void movePointer(ChartView *view, QPoint to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    static double markerAt(const ChartData &data, const QString &caption)
+    {
+        for (const ChartMarker &marker : data.markers) {
+            if (marker.caption == caption)
+                return marker.x;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<CalculatorCharts> m_charts;
+    kokunaikabu *m_window = nullptr;
+};
+
+void tst_ChartWindow::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    ProgramFolder::setPath(m_folder->path());
+    m_charts = std::make_unique<CalculatorCharts>();
+    m_window = new kokunaikabu;
+    m_charts->watch(m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void tst_ChartWindow::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_charts.reset();
+    ProgramFolder::setPath(QString());
+    m_folder.reset();
+}
+
+void tst_ChartWindow::graphButtonOpensTheChartOfTheInputs()
+{
+    FakeDialogs dialogs;
+    QVERIFY(!chartOf(m_window));
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QVERIFY(chart->isWindow());
+    QVERIFY(dialogs.messages.isEmpty());
+
+    const ChartData &data = chart->view()->data();
+    QVERIFY(chart->view()->hasData());
+    QCOMPARE(markerAt(data, u"買値"_qs), 1000.0);
+    QCOMPARE(markerAt(data, u"売値"_qs), 1200.0);
+    QCOMPARE(markerAt(data, FoundPrice::breakEvenCaption), 1037.0);
+    QCOMPARE(markerAt(data, FoundPrice::targetCaption), -1.0);
+    // The chart reads the window's boxes and writes nothing into them.
+    QCOMPARE(box(m_window, "soneki")->text(), QString());
+    QCOMPARE(box(m_window, "urine")->text(), u"1200"_qs);
+}
+
+void tst_ChartWindow::chartFollowsTypedInputsAndPresses()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "urine"), u"1300"_qs);
+    QTRY_COMPARE(markerAt(chart->view()->data(), u"売値"_qs), 1300.0);
+    Typing::typeOver(box(m_window, "kitairieki"), u"50000"_qs);
+    QTRY_VERIFY(markerAt(chart->view()->data(), FoundPrice::targetCaption) > 1037);
+
+    // A search writes the selling price: the chart follows it too.
+    QTest::mouseClick(m_window->findChild<QPushButton *>(u"Command13"_qs), Qt::LeftButton);
+    QTRY_COMPARE(markerAt(chart->view()->data(), u"売値"_qs), 1037.0);
+
+    // A new press works the chart out again at once.
+    box(m_window, "kaine")->setText(u"900"_qs);
+    pressGraph(m_window);
+    QCOMPARE(markerAt(chart->view()->data(), u"買値"_qs), 900.0);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void tst_ChartWindow::badInputOnPressGivesTheMessageAndNoChart()
+{
+    FakeDialogs dialogs;
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "kaine"), u"abc"_qs);
+    pressGraph(m_window);
+    QCOMPARE(dialogs.messages, QStringList({u"買値を数値で入力してください。"_qs}));
+    QCOMPARE(dialogs.titles, QStringList({u"Kanelogica"_qs}));
+    ChartWindow *chart = chartOf(m_window);
+    QVERIFY(!chart || !chart->isVisible());
+
+    box(m_window, "kaine")->clear();
+    pressGraph(m_window);
+    QCOMPARE(dialogs.messages.last(), u"買値、株数、売値を入力してください。"_qs);
+    chart = chartOf(m_window);
+    QVERIFY(!chart || !chart->isVisible());
+}
+
+void tst_ChartWindow::badInputWhileOpenShowsTheMessageInPlaceOfTheChart()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    auto *message = chart->findChild<QLabel *>(u"lblMessage"_qs);
+
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "kabusuu"), u"0"_qs);
+    QTRY_VERIFY(!chart->view()->hasData());
+    // Typing gets no message box for every key; the chart window says what is wrong.
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), u"株数に0より大きい数値を入力してください。"_qs);
+    QVERIFY(!chart->view()->isVisible());
+    QVERIFY(!chart->findChild<QPushButton *>(u"cmdSavePng"_qs)->isEnabled());
+    QVERIFY(!chart->findChild<QPushButton *>(u"cmdPrint"_qs)->isEnabled());
+
+    // The button gives the window's message; the chart window stays, without a chart.
+    pressGraph(m_window);
+    QCOMPARE(dialogs.messages, QStringList({u"株数に0より大きい数値を入力してください。"_qs}));
+    QVERIFY(chart->isVisible());
+
+    Typing::typeOver(box(m_window, "kabusuu"), u"1000"_qs);
+    QTRY_VERIFY(chart->view()->hasData());
+    QVERIFY(!message->isVisible());
+    QVERIFY(chart->findChild<QPushButton *>(u"cmdSavePng"_qs)->isEnabled());
+}
+
+void tst_ChartWindow::watchingTwiceOpensOneChart()
+{
+    FakeDialogs dialogs;
+    m_charts->watch(m_window);
+    m_charts->watch(m_window);
+    box(m_window, "urine")->setText(u"x"_qs);
+    pressGraph(m_window);
+    QCOMPARE(dialogs.messages.size(), 1);
+    box(m_window, "urine")->setText(u"1200"_qs);
+    pressGraph(m_window);
+    QCOMPARE(m_window->findChildren<ChartWindow *>().size(), 1);
+}
+
+void tst_ChartWindow::foreignChart()
+{
+    FakeDialogs dialogs;
+    auto foreign = std::make_unique<gaikokukabu>();
+    m_charts->watch(foreign.get());
+    foreign->show();
+    QVERIFY(QTest::qWaitForWindowExposed(foreign.get()));
+    pressGraph(foreign.get());
+    ChartWindow *chart = chartOf(foreign.get());
+    QVERIFY(chart && chart->isVisible());
+    QCOMPARE(markerAt(chart->view()->data(), u"買値"_qs), 10.5);
+    QCOMPARE(markerAt(chart->view()->data(), u"売値"_qs), 12.25);
+    QCOMPARE(chart->view()->data().x.pattern, BoxText::Pattern::TwoDecimalsBare);
+
+    foreign->activateWindow();
+    Typing::typeOver(box(foreign.get(), "ttb"), u"100"_qs);
+    QTRY_VERIFY(markerAt(chart->view()->data(), FoundPrice::breakEvenCaption) > 11.0);
+    Typing::typeOver(box(foreign.get(), "tts"), QString());
+    QTRY_VERIFY(!chart->view()->hasData());
+    pressGraph(foreign.get());
+    QCOMPARE(dialogs.messages, QStringList({u"買値、株数、売値、TTS、TTBを入力してください。"_qs}));
+}
+
+void tst_ChartWindow::crosshairReadsTheNearestPoint()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartView *view = chartOf(m_window)->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(view->reading(), QString());
+
+    movePointer(view, view->positionOf(250));
+    QCOMPARE(view->reading(), view->readingAt(250));
+    const QPointF point = view->data().series.constFirst().points.at(250);
+    const QStringList lines = view->reading().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), u"売値　"_qs + ChartView::axisText(view->data().x, point.x(), true));
+    QCOMPARE(lines.at(1),
+             u"損益額　"_qs + BoxText::formatValue(point.y(), BoxText::Pattern::Currency));
+    QVERIFY(lines.at(1).startsWith(u"損益額　¥"_qs) || lines.at(1).startsWith(u"損益額　-¥"_qs));
+
+    // Outside the plot the crosshair goes.
+    movePointer(view, QPoint(2, 2));
+    QCOMPARE(view->reading(), QString());
+}
+
+void tst_ChartWindow::savesThePngOfTheChartsSize()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+
+    // Cancelled: nothing is written.
+    QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdSavePng"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.saveDialogs.size(), 1);
+    QCOMPARE(dialogs.saveDialogs.constFirst().filter, u"PNG画像 (*.png)|*.png"_qs);
+    QCOMPARE(dialogs.saveDialogs.constFirst().fileName, u"kokunaikabu.png"_qs);
+
+    // A name without extension gets ".png".
+    dialogs.fileNames.append(m_folder->filePath(u"損益"_qs));
+    QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdSavePng"_qs), Qt::LeftButton);
+    const QString path = m_folder->filePath(u"損益.png"_qs);
+    QVERIFY(QFile::exists(path));
+    QImage image(path, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), chart->view()->size() * chart->view()->devicePixelRatio());
+    // The loss tint is there: a light red that only the chart draws.
+    bool tinted = false;
+    for (int y = 0; y < image.height() && !tinted; y += 3) {
+        for (int x = 0; x < image.width() && !tinted; x += 3) {
+            const QColor pixel = image.pixelColor(x, y);
+            tinted = pixel.red() > 200 && pixel.green() < 200 && pixel.green() > 120
+                     && pixel.blue() < 200 && pixel.blue() > 120;
+        }
+    }
+    QVERIFY(tinted);
+
+    // A file that cannot be written gets a message naming it.
+    dialogs.fileNames.append(m_folder->filePath(u"no/such/folder/chart.png"_qs));
+    QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdSavePng"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.constFirst().contains(u"chart.png"_qs));
+}
+
+void tst_ChartWindow::printsTheChart()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    dialogs.pdfFile = m_folder->filePath(u"chart.pdf"_qs);
+
+    dialogs.printAnswers = {false};
+    QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdPrint"_qs), Qt::LeftButton);
+    QVERIFY(!QFile::exists(dialogs.pdfFile));
+
+    dialogs.printAnswers = {true};
+    QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdPrint"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.printDialogs.size(), 2);
+    QCOMPARE(dialogs.printDialogs.last().flags, 4 | 8);
+    QFile pdf(dialogs.pdfFile);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(4) == "%PDF");
+    QVERIFY(pdf.size() > 2000);
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void tst_ChartWindow::closesWithItsCalculator()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    QPointer<ChartWindow> chart = chartOf(m_window);
+    QVERIFY(chart);
+    delete m_window;
+    m_window = nullptr;
+    QVERIFY(!chart);
+}
+
+QTEST_MAIN(tst_ChartWindow)
+#include "tst_chartwindow.moc"
