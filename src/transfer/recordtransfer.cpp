@@ -99,7 +99,7 @@ void RecordTransfer::exportTable()
         return;
     storeOpenRecords();
 
-    QProgressDialog progress(u"%1 を書き出しています..."_qs.arg(TableResults::caption(table)),
+    QProgressDialog progress(u"%1を書き出しています..."_qs.arg(TableResults::caption(table)),
                              u"キャンセル"_qs, 0, 0, m_window);
     progress.setObjectName(u"exportProgress"_qs);
     progress.setWindowTitle(exportTitle);
@@ -128,7 +128,7 @@ void RecordTransfer::exportTable()
         showMessage(m_window, error);
         return;
     }
-    showMessage(m_window, u"%1 の %2 件のレコードをファイル「%3」に書き出しました。"_qs
+    showMessage(m_window, u"%1の %2 件のレコードをファイル「%3」に書き出しました。"_qs
                               .arg(TableResults::caption(table))
                               .arg(records)
                               .arg(QDir::toNativeSeparators(target)));
@@ -143,7 +143,7 @@ void RecordTransfer::importTable()
     if (windowOpenOn(table)) {
         showMessage(
             m_window,
-            u"%1 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs.arg(
+            u"%1のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs.arg(
                 TableResults::caption(table)));
         return;
     }
@@ -175,7 +175,7 @@ void RecordTransfer::importTable()
         return;
     }
     showMessage(m_window,
-                u"%1 に %2 件のレコードを読み込みました（空のレコードへ %3 件、追加 %4 件）。"_qs
+                u"%1に %2 件のレコードを読み込みました（空のレコードへ %3 件、追加 %4 件）。"_qs
                     .arg(TableResults::caption(table))
                     .arg(outcome.filled + outcome.appended)
                     .arg(outcome.filled)

@@ -111,7 +111,7 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     QCOMPARE(m_dialogs->choiceDialogs.last().proposed, 3);
     QCOMPARE(m_dialogs->saveDialogs.last().fileName, u"gaikayokin.csv"_qs);
     QCOMPARE(m_dialogs->messages.last(),
-             u"外貨預金 の 50 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
+             u"外貨預金の 50 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
     QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
@@ -133,7 +133,7 @@ void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
         transfer.importTable();
         QCOMPARE(
             m_dialogs->messages.last(),
-            u"国内定期預金 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
+            u"国内定期預金のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
         QVERIFY(m_dialogs->openDialogs.isEmpty());
     }
 
@@ -144,7 +144,7 @@ void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
     QCOMPARE(m_dialogs->choiceDialogs.last().options.size(), 2);
     QCOMPARE(
         m_dialogs->messages.last(),
-        u"国内定期預金 に 2 件のレコードを読み込みました（空のレコードへ 2 件、追加 0 件）。"_qs);
+        u"国内定期預金に 2 件のレコードを読み込みました（空のレコードへ 2 件、追加 0 件）。"_qs);
     SimDatabase db;
     QVERIFY(db.open(SimDatabase::programFile(), u"teikij"_qs));
     const auto second = db.fetch(SimDatabase::Step::Same, 2, {u"meisyo"_qs});
