@@ -5,6 +5,7 @@
 #include "databasebackup.h"
 #include "dialogs.h"
 #include "recordnavigator.h"
+#include "rulesetchoice.h"
 #include "simdatabase.h"
 #include "tableresults.h"
 
@@ -37,9 +38,10 @@ QList<RecordNavigator *> openNavigators()
 
 } // namespace
 
-RecordTransfer::RecordTransfer(QWidget *window)
+RecordTransfer::RecordTransfer(QWidget *window, RuleSetChoice *ruleSets)
     : QObject(window)
     , m_window(window)
+    , m_ruleSets(ruleSets)
 {
     connect(qApp, &QApplication::focusChanged, this, &RecordTransfer::noteActiveWindow);
 }
@@ -115,8 +117,9 @@ void RecordTransfer::exportTable()
     QString error;
     bool cancelled = false;
     int records = 0;
-    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, target, step, &error,
-                                          &cancelled, &records);
+    const RuleSet rules = m_ruleSets ? m_ruleSets->rules() : RuleSet::Described;
+    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
+                                          &error, &cancelled, &records);
     progress.close();
     if (cancelled) {
         showMessage(m_window,

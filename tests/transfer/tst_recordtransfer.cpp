@@ -2,6 +2,7 @@
 #include "programfolder.h"
 #include "recordnavigator.h"
 #include "recordtransfer.h"
+#include "rulesetchoice.h"
 #include "simdatabase.h"
 #include "typing.h"
 
@@ -83,7 +84,8 @@ void tst_RecordTransfer::cleanup()
 
 void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown()
 {
-    RecordTransfer transfer(m_main.get());
+    RuleSetChoice ruleSets;
+    RecordTransfer transfer(m_main.get(), &ruleSets);
     m_dialogs->choices = {-1};
     transfer.exportTable();
     QCOMPARE(m_dialogs->choiceDialogs.size(), 1);
@@ -104,6 +106,8 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
 
+    // The results follow the rule set chosen in the menu.
+    ruleSets.setRules(RuleSet::CurrentNisa);
     const QString target = m_dir->filePath(u"deposits.csv"_qs);
     m_dialogs->choices = {3};
     m_dialogs->fileNames = {target};
@@ -115,6 +119,8 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
     QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",ttb,計算ルール,元本（外貨建て）,"_qs.toUtf8()));
+    QCOMPARE(csv.count(u",現行制度・NISA,"_qs.toUtf8()), 50);
 }
 
 void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
