@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
         const QString output = dir.filePath(table.name + u"-out.csv"_qs);
         timer.start();
-        if (!CsvExport::exportFile(database, table.name, output, {}, &error)) {
+        if (!CsvExport::exportFile(database, table.name, RuleSet::Described, output, {}, &error)) {
             std::printf("%s: %s\n", qPrintable(table.name), qPrintable(error));
             return 1;
         }
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         SimDatabase::create(again, &error, 0);
         CsvImport::importFile(again, table.name, output, SimDatabase::Placement::Append);
         const QString second = dir.filePath(table.name + u"-again.csv"_qs);
-        CsvExport::exportFile(again, table.name, second, {}, &error);
+        CsvExport::exportFile(again, table.name, RuleSet::Described, second, {}, &error);
         const bool same = readFile(output) == readFile(second);
 
         std::printf("%-12s %9d %10.2f %10.2f %10.1f %12s\n", qPrintable(table.name),

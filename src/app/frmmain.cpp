@@ -115,7 +115,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
             [this] { arrange(MdiArrangement::ArrangeIcons); });
     m_helpMenu = new HelpMenu(*m_menus, this);
 
-    m_recordTransfer = new RecordTransfer(this);
+    m_recordTransfer = new RecordTransfer(this, m_ruleSets);
     connect(m_menus->mnuFileCsvExport, &QAction::triggered, m_recordTransfer,
             &RecordTransfer::exportTable);
     connect(m_menus->mnuFileCsvImport, &QAction::triggered, m_recordTransfer,

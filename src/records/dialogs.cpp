@@ -1,11 +1,11 @@
 #include "dialogs.h"
 
+#include "choicedialog.h"
 #include "fontcolourdialog.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QIcon>
-#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -188,16 +188,6 @@ bool WidgetDialogs::fontDialog(QWidget *parent, FontDialogSettings &settings)
 
 int WidgetDialogs::choice(QWidget *parent, const ChoiceDialogSettings &settings)
 {
-    QInputDialog dialog(parent);
-    dialog.setObjectName(u"choiceDialog"_qs);
-    dialog.setWindowTitle(settings.title);
-    dialog.setLabelText(settings.text);
-    dialog.setComboBoxItems(settings.options);
-    dialog.setComboBoxEditable(false);
-    dialog.setTextValue(settings.options.value(settings.proposed));
-    dialog.setOkButtonText(u"OK"_qs);
-    dialog.setCancelButtonText(u"キャンセル"_qs);
-    if (dialog.exec() != QDialog::Accepted)
-        return -1;
-    return int(settings.options.indexOf(dialog.textValue()));
+    ChoiceDialog dialog(settings, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
 }

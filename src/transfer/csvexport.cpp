@@ -21,13 +21,14 @@ QStringList CsvExport::header(const QString &table)
     QStringList header;
     if (const SimDatabase::Table *known = SimDatabase::table(table))
         header = known->columns;
+    header.append(TableResults::ruleSetHeader);
     header += TableResults::resultHeaders(table);
     header.append(TableResults::remarkHeader);
     return header;
 }
 
-bool CsvExport::write(SimDatabase &database, QIODevice *out, const Progress &progress,
-                      QString *error, bool *cancelled, int *records)
+bool CsvExport::write(SimDatabase &database, RuleSet rules, QIODevice *out,
+                      const Progress &progress, QString *error, bool *cancelled, int *records)
 {
     if (cancelled)
         *cancelled = false;
@@ -50,12 +51,15 @@ bool CsvExport::write(SimDatabase &database, QIODevice *out, const Progress &pro
     int done = 0;
     bool writeFailed = false;
     bool stopped = false;
+    const QString rulesCaption = RuleSets::caption(rules);
     QStringList fields;
     const bool read = database.readAll(known->columns, [&](const QList<QVariant> &values) {
         fields.clear();
         for (const QVariant &value : values)
             fields.append(value.isNull() ? QString() : value.toString());
-        const TableResults::Results results = TableResults::compute(table, known->columns, values);
+        const TableResults::Results results
+            = TableResults::compute(table, known->columns, values, rules);
+        fields.append(rulesCaption);
         fields += results.texts;
         fields.append(results.remark);
         CsvWriter::appendRow(chunk, fields);
@@ -97,8 +101,9 @@ bool CsvExport::write(SimDatabase &database, QIODevice *out, const Progress &pro
     return true;
 }
 
-bool CsvExport::exportFile(const QString &databasePath, const QString &table, const QString &target,
-                           const Progress &progress, QString *error, bool *cancelled, int *records)
+bool CsvExport::exportFile(const QString &databasePath, const QString &table, RuleSet rules,
+                           const QString &target, const Progress &progress, QString *error,
+                           bool *cancelled, int *records)
 {
     if (cancelled)
         *cancelled = false;
@@ -126,7 +131,7 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, co
         return fail(file.errorString());
     QString why;
     bool stopped = false;
-    if (!write(database, &file, progress, &why, &stopped, records)) {
+    if (!write(database, rules, &file, progress, &why, &stopped, records)) {
         file.cancelWriting();
         if (stopped) {
             if (cancelled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ruleset.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,9 @@ class SimDatabase;
 
 // The records of one calculator table as comma-separated values: a header of the column
 // names, then every record in the order the record navigator shows them, with its stored
-// values as they are and, after them, the results the calculator's compute button gives for
-// the record under their Japanese labels, and a remark saying why a record has none.
+// values as they are and, after them, the rule set the results follow, the results the
+// calculator's compute button gives for the record under that rule set with their Japanese
+// labels, and a remark saying why a record has none.
 class CsvExport
 {
 public:
@@ -23,16 +26,17 @@ public:
     static QStringList header(const QString &table);
 
     // Writes the whole file (byte-order mark and every row) for the table `database` has open
-    // to `out`. False with `error` when the database cannot be read or `out` written, or
-    // `cancelled` when `progress` stopped it. `records` (when given) receives how many records
-    // were written.
-    static bool write(SimDatabase &database, QIODevice *out, const Progress &progress,
-                      QString *error, bool *cancelled = nullptr, int *records = nullptr);
+    // to `out`, the results computed under `rules`. False with `error` when the database cannot be
+    // read or `out` written, or `cancelled` when `progress` stopped it. `records` (when given)
+    // receives how many records were written.
+    static bool write(SimDatabase &database, RuleSet rules, QIODevice *out,
+                      const Progress &progress, QString *error, bool *cancelled = nullptr,
+                      int *records = nullptr);
 
     // Exports `table` of the database file `databasePath` to the file `target`, which takes
     // its new content in one step at the end: on failure or cancel an earlier file of that
     // name stays as it was. `records` (when given) receives how many records were written.
-    static bool exportFile(const QString &databasePath, const QString &table, const QString &target,
-                           const Progress &progress, QString *error, bool *cancelled = nullptr,
-                           int *records = nullptr);
+    static bool exportFile(const QString &databasePath, const QString &table, RuleSet rules,
+                           const QString &target, const Progress &progress, QString *error,
+                           bool *cancelled = nullptr, int *records = nullptr);
 };

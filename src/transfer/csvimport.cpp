@@ -48,6 +48,7 @@ CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes)
     const QStringList &header = csv.rows.first();
     QStringList passedOver = TableResults::resultHeaders(table);
     passedOver.append(TableResults::remarkHeader);
+    passedOver.append(TableResults::ruleSetHeader);
     QList<qsizetype> taken; // the header position of each column of the plan
     for (qsizetype i = 0; i < header.size(); ++i) {
         const QString &name = header[i];

@@ -10,10 +10,10 @@
 
 // Reads records of one calculator table from comma-separated values in the form the export
 // writes: a header naming the columns (in any order; the result and remark columns of the
-// export are passed over), then one row per record. Every value is taken as the text it is,
-// so what was exported comes back byte for byte; an empty field is an empty column (NULL), and
-// a date column takes an ISO date (YYYY-MM-DD) or nothing. The whole file is checked before
-// anything is written, and the records go in one transaction: all of them or none.
+// export and its rule set are passed over), then one row per record. Every value is taken as the
+// text it is, so what was exported comes back byte for byte; an empty field is an empty column
+// (NULL), and a date column takes an ISO date (YYYY-MM-DD) or nothing. The whole file is checked
+// before anything is written, and the records go in one transaction: all of them or none.
 class CsvImport
 {
 public:

@@ -5,6 +5,7 @@
 #include "databasebackup.h"
 #include "dialogs.h"
 #include "recordnavigator.h"
+#include "rulesetchoice.h"
 #include "simdatabase.h"
 #include "tableresults.h"
 
@@ -37,9 +38,10 @@ QList<RecordNavigator *> openNavigators()
 
 } // namespace
 
-RecordTransfer::RecordTransfer(QWidget *window)
+RecordTransfer::RecordTransfer(QWidget *window, RuleSetChoice *ruleSets)
     : QObject(window)
     , m_window(window)
+    , m_ruleSets(ruleSets)
 {
     connect(qApp, &QApplication::focusChanged, this, &RecordTransfer::noteActiveWindow);
 }
@@ -99,7 +101,7 @@ void RecordTransfer::exportTable()
         return;
     storeOpenRecords();
 
-    QProgressDialog progress(u"%1 を書き出しています..."_qs.arg(TableResults::caption(table)),
+    QProgressDialog progress(u"%1を書き出しています..."_qs.arg(TableResults::caption(table)),
                              u"キャンセル"_qs, 0, 0, m_window);
     progress.setObjectName(u"exportProgress"_qs);
     progress.setWindowTitle(exportTitle);
@@ -115,8 +117,9 @@ void RecordTransfer::exportTable()
     QString error;
     bool cancelled = false;
     int records = 0;
-    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, target, step, &error,
-                                          &cancelled, &records);
+    const RuleSet rules = m_ruleSets ? m_ruleSets->rules() : RuleSet::Described;
+    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
+                                          &error, &cancelled, &records);
     progress.close();
     if (cancelled) {
         showMessage(m_window,
@@ -128,7 +131,7 @@ void RecordTransfer::exportTable()
         showMessage(m_window, error);
         return;
     }
-    showMessage(m_window, u"%1 の %2 件のレコードをファイル「%3」に書き出しました。"_qs
+    showMessage(m_window, u"%1の %2 件のレコードをファイル「%3」に書き出しました。"_qs
                               .arg(TableResults::caption(table))
                               .arg(records)
                               .arg(QDir::toNativeSeparators(target)));
@@ -143,7 +146,7 @@ void RecordTransfer::importTable()
     if (windowOpenOn(table)) {
         showMessage(
             m_window,
-            u"%1 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs.arg(
+            u"%1のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs.arg(
                 TableResults::caption(table)));
         return;
     }
@@ -175,7 +178,7 @@ void RecordTransfer::importTable()
         return;
     }
     showMessage(m_window,
-                u"%1 に %2 件のレコードを読み込みました（空のレコードへ %3 件、追加 %4 件）。"_qs
+                u"%1に %2 件のレコードを読み込みました（空のレコードへ %3 件、追加 %4 件）。"_qs
                     .arg(TableResults::caption(table))
                     .arg(outcome.filled + outcome.appended)
                     .arg(outcome.filled)

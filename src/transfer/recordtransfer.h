@@ -4,19 +4,23 @@
 #include <QString>
 
 class QWidget;
+class RuleSetChoice;
 
 // The file menu's commands that carry records out of the simulation database and back in: the
 // export of one calculator's table as CSV, the import of such a file, and a backup copy of the
 // whole database. Every question and message goes through the program's dialogs; the export
 // shows its progress while it runs.
 //
-// The table proposed is that of the calculator window the user worked in last.
+// The table proposed is that of the calculator window the user worked in last; the results
+// of an export follow the rule set in force, as the calculator windows' do.
 class RecordTransfer : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RecordTransfer(QWidget *window);
+    // `ruleSets` (not owned) gives the rule set in force; without one the results follow the
+    // rules of the program's own time.
+    explicit RecordTransfer(QWidget *window, RuleSetChoice *ruleSets = nullptr);
 
     void exportTable();
     void importTable();
@@ -36,5 +40,6 @@ private:
     void noteActiveWindow();
 
     QWidget *m_window;
+    RuleSetChoice *m_ruleSets;
     QString m_lastTable;
 };

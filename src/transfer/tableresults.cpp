@@ -26,7 +26,7 @@ struct Record
     }
 };
 
-TableResults::Results domesticStock(const Record &record)
+TableResults::Results domesticStock(const Record &record, RuleSet rules)
 {
     DomesticStockTexts texts;
     texts.kaine = record[u"kaine"_qs];
@@ -40,7 +40,7 @@ TableResults::Results domesticStock(const Record &record)
     texts.tesuuryoukingakus = record[u"tesuuryoukingakus"_qs];
     texts.flag2 = record[u"flag2"_qs];
     texts.torihikizei = record[u"torihikizei"_qs];
-    const auto calculation = DomesticProfitAndLoss::calculate(texts);
+    const auto calculation = DomesticProfitAndLoss::calculate(texts, rules);
     if (!calculation)
         return {QStringList(7), calculation.message()};
     const DomesticStockTexts &out = calculation->texts;
@@ -53,7 +53,7 @@ TableResults::Results domesticStock(const Record &record)
             warnings.join(u' ')};
 }
 
-TableResults::Results foreignStock(const Record &record)
+TableResults::Results foreignStock(const Record &record, RuleSet rules)
 {
     ForeignStockTexts texts;
     texts.tts = record[u"tts"_qs];
@@ -67,28 +67,30 @@ TableResults::Results foreignStock(const Record &record)
     texts.flag3 = record[u"falg3"_qs]; // stored under another name
     texts.tesuuryoupercents = record[u"tssuuryoupercents"_qs];
     texts.tesuuryoukingakus = record[u"tesuuryoukingakus"_qs];
-    const auto calculation = ForeignProfitAndLoss::calculate(texts);
+    const auto calculation = ForeignProfitAndLoss::calculate(texts, rules);
     if (!calculation)
         return {QStringList(4), calculation.message()};
     const ForeignStockTexts &out = calculation->texts;
     return {{out.kai, out.uri, out.yaku, out.soneki}, {}};
 }
 
-TableResults::Results domesticDeposit(const Record &record)
+TableResults::Results domesticDeposit(const Record &record, RuleSet rules)
 {
     const DomesticDeposit::Outcome outcome
         = DomesticDeposit::compute({record[u"gannkinn"_qs], record[u"risoku"_qs],
-                                    record[u"yonyuukikann"_qs], record[u"fukurikikan"_qs]});
+                                    record[u"yonyuukikann"_qs], record[u"fukurikikan"_qs]},
+                                   rules);
     if (!outcome.computed)
         return {QStringList(2), outcome.message};
     return {{outcome.risokugaku, outcome.gensenrisokugaku}, outcome.message};
 }
 
-TableResults::Results foreignDeposit(const Record &record)
+TableResults::Results foreignDeposit(const Record &record, RuleSet rules)
 {
     const ForeignDeposit::Outcome outcome = ForeignDeposit::compute(
         {record[u"gankin"_qs], record[u"tts"_qs], record[u"riritsu"_qs], record[u"yonyuukikan"_qs],
-         record[u"fukurikikan"_qs], record[u"ttb"_qs]});
+         record[u"fukurikikan"_qs], record[u"ttb"_qs]},
+        rules);
     if (!outcome.computed)
         return {QStringList(6), outcome.message};
     return {{outcome.ganpon, outcome.risokugaku, outcome.gensenrisokugaku, outcome.goukei,
@@ -99,6 +101,7 @@ TableResults::Results foreignDeposit(const Record &record)
 } // namespace
 
 const QString TableResults::remarkHeader = u"備考"_qs;
+const QString TableResults::ruleSetHeader = u"計算ルール"_qs;
 
 const QStringList &TableResults::tableNames()
 {
@@ -148,16 +151,16 @@ QStringList TableResults::resultHeaders(const QString &table)
 }
 
 TableResults::Results TableResults::compute(const QString &table, const QStringList &columns,
-                                            const QList<QVariant> &values)
+                                            const QList<QVariant> &values, RuleSet rules)
 {
     const Record record{columns, values};
     if (table == kokunaikabu)
-        return domesticStock(record);
+        return domesticStock(record, rules);
     if (table == gaikokukabu)
-        return foreignStock(record);
+        return foreignStock(record, rules);
     if (table == teikij)
-        return domesticDeposit(record);
+        return domesticDeposit(record, rules);
     if (table == gaikayokin)
-        return foreignDeposit(record);
+        return foreignDeposit(record, rules);
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ruleset.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,8 @@ public:
     // column that says why a record has no results (or what the button warned of).
     static QStringList resultHeaders(const QString &table);
     static const QString remarkHeader;
+    // The header of the column that names the rule set the results follow.
+    static const QString ruleSetHeader;
 
     struct Results
     {
@@ -31,8 +35,8 @@ public:
         QString remark;    // the message of the button, or empty
     };
 
-    // Runs the calculation of `table` over one record: `columns` names the record's columns
-    // and `values` holds its stored values in the same order.
+    // Runs the calculation of `table` under `rules` over one record: `columns` names the
+    // record's columns and `values` holds its stored values in the same order.
     static Results compute(const QString &table, const QStringList &columns,
-                           const QList<QVariant> &values);
+                           const QList<QVariant> &values, RuleSet rules);
 };

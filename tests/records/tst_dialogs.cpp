@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,8 @@ private slots:
     void initTestCase();
     void messageHasOkOnlyAndNoPicture();
     void questionButtonsCarryNoPictures();
+    void choiceStartsAtTheProposalAndFollowsTheKeys_data();
+    void choiceStartsAtTheProposalAndFollowsTheKeys();
 };
 
 namespace {
@@ -89,6 +92,51 @@ void tst_Dialogs::questionButtonsCarryNoPictures()
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons.size(), 3);
     QCOMPARE(seen.buttonsWithPictures, 0);
+}
+
+void tst_Dialogs::choiceStartsAtTheProposalAndFollowsTheKeys_data()
+{
+    QTest::addColumn<int>("proposed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("Enter takes the proposal") << 2 << QList<int>{Qt::Key_Return} << 2;
+    QTest::newRow("Down moves to the next option")
+        << 0 << QList<int>{Qt::Key_Down, Qt::Key_Return} << 1;
+    QTest::newRow("Up moves to the option before")
+        << 3 << QList<int>{Qt::Key_Up, Qt::Key_Enter} << 2;
+    QTest::newRow("Esc cancels") << 1 << QList<int>{Qt::Key_Down, Qt::Key_Escape} << -1;
+    QTest::newRow("a proposal outside the list starts at the first option")
+        << 7 << QList<int>{Qt::Key_Return} << 0;
+}
+
+void tst_Dialogs::choiceStartsAtTheProposalAndFollowsTheKeys()
+{
+    QFETCH(int, proposed);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, chosen);
+    ChoiceDialogSettings settings{u"CSV 書き出し"_qs,
+                                  u"書き出す表を選んでください。"_qs,
+                                  {u"国内株"_qs, u"国内定期預金"_qs, u"外国株"_qs, u"外貨預金"_qs},
+                                  proposed};
+    QString title;
+    int buttonsWithPictures = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (!button->icon().isNull())
+                ++buttonsWithPictures;
+        }
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    WidgetDialogs dialogs;
+    QCOMPARE(dialogs.choice(nullptr, settings), chosen);
+    QCOMPARE(title, u"CSV 書き出し"_qs);
+    QCOMPARE(buttonsWithPictures, 0);
 }
 
 QTEST_MAIN(tst_Dialogs)

@@ -37,7 +37,8 @@ private slots:
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QString makeDatabase(const QString &name, int rows);
-    QByteArray exported(const QString &database, const QString &table);
+    QByteArray exported(const QString &database, const QString &table,
+                        RuleSet rules = RuleSet::Described);
     QStringList column(const QString &database, const QString &table, const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -105,11 +106,11 @@ QString tst_CsvTransfer::makeDatabase(const QString &name, int rows)
     return file;
 }
 
-QByteArray tst_CsvTransfer::exported(const QString &database, const QString &table)
+QByteArray tst_CsvTransfer::exported(const QString &database, const QString &table, RuleSet rules)
 {
     const QString target = path(table + u"-out.csv"_qs);
     QString error;
-    if (!CsvExport::exportFile(database, table, target, {}, &error)) {
+    if (!CsvExport::exportFile(database, table, rules, target, {}, &error)) {
         qWarning() << error;
         return {};
     }
@@ -192,31 +193,49 @@ void tst_CsvTransfer::roundTripGivesTheSameBytes()
 void tst_CsvTransfer::resultsAreTheComputeButtons_data()
 {
     QTest::addColumn<QString>("table");
+    QTest::addColumn<RuleSet>("rules");
     QTest::addColumn<Changes>("record");
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<QString>("remark");
 
+    const auto described = RuleSet::Described;
     QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld")
-        << u"kokunaikabu"_qs << Changes{}
+        << u"kokunaikabu"_qs << described << Changes{}
         << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
                        u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
         << QString();
+    QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
+        << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
+        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
+                       u"¥0"_qs,         u"¥35,088"_qs,    u"¥137,632"_qs}
+        << QString();
+    QTest::newRow("the domestic example in NISA pays no tax on the gain")
+        << u"kokunaikabu"_qs << RuleSet::CurrentNisa << Changes{}
+        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
+                       u"¥0"_qs,         u"¥0"_qs,         u"¥172,720"_qs}
+        << QString();
     QTest::newRow("a domestic record without a selling price computes nothing")
-        << u"kokunaikabu"_qs << Changes{{u"urine"_qs, QVariant()}} << QStringList(7)
+        << u"kokunaikabu"_qs << described << Changes{{u"urine"_qs, QVariant()}} << QStringList(7)
         << u"買値、株数、売値を入力してください。"_qs;
     QTest::newRow("a fixed-term deposit of a million at half a percent for a year")
-        << u"teikij"_qs << Changes{} << QStringList{u"¥5,000"_qs, u"¥4,000"_qs} << QString();
+        << u"teikij"_qs << described << Changes{} << QStringList{u"¥5,000"_qs, u"¥4,000"_qs}
+        << QString();
+    QTest::newRow("the same deposit under today's rules keeps what 20.315 % leaves")
+        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"¥5,000"_qs, u"¥3,984"_qs}
+        << QString();
     QTest::newRow("a deposit period that is no number is named")
-        << u"teikij"_qs << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
+        << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
         << u"預入期間"_qs;
     QTest::newRow("an empty foreign stock record computes nothing")
-        << u"gaikokukabu"_qs << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}}
-        << QStringList(4) << u"入力してください。"_qs;
+        << u"gaikokukabu"_qs << described
+        << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}} << QStringList(4)
+        << u"入力してください。"_qs;
 }
 
 void tst_CsvTransfer::resultsAreTheComputeButtons()
 {
     QFETCH(QString, table);
+    QFETCH(RuleSet, rules);
     QFETCH(Changes, record);
     QFETCH(QStringList, results);
     QFETCH(QString, remark);
@@ -226,14 +245,15 @@ void tst_CsvTransfer::resultsAreTheComputeButtons()
         QVERIFY(db.open(database, table));
         QVERIFY(db.update(1, record));
     }
-    const CsvReader::Result rows = CsvReader::read(exported(database, table));
+    const CsvReader::Result rows = CsvReader::read(exported(database, table, rules));
     QVERIFY(rows.ok);
     QCOMPARE(rows.rows.size(), 2);
     const QStringList header = rows.rows[0];
     const QStringList row = rows.rows[1];
     const QStringList headers = TableResults::resultHeaders(table);
-    QCOMPARE(header.mid(header.size() - headers.size() - 1, headers.size()), headers);
-    QCOMPARE(header.last(), u"備考"_qs);
+    QCOMPARE(header.mid(header.size() - headers.size() - 2),
+             QStringList{u"計算ルール"_qs} + headers + QStringList{u"備考"_qs});
+    QCOMPARE(row[header.indexOf(u"計算ルール"_qs)], RuleSets::caption(rules));
     QCOMPARE(row.mid(row.size() - results.size() - 1, results.size()), results);
     if (remark.isEmpty())
         QCOMPARE(row.last(), QString());
@@ -368,8 +388,8 @@ void tst_CsvTransfer::stoppedOrFailedExportKeepsTheEarlierFile()
         steps.append(done);
         return total != 2500;
     };
-    QVERIFY(
-        !CsvExport::exportFile(database, u"kokunaikabu"_qs, target, cancel, &error, &cancelled));
+    QVERIFY(!CsvExport::exportFile(database, u"kokunaikabu"_qs, RuleSet::Described, target, cancel,
+                                   &error, &cancelled));
     QVERIFY(cancelled);
     QCOMPARE(steps, QList<int>{1000});
     QCOMPARE(hashOf(target), earlier);
@@ -378,19 +398,21 @@ void tst_CsvTransfer::stoppedOrFailedExportKeepsTheEarlierFile()
     SimDatabase db;
     QVERIFY(db.open(database, u"kokunaikabu"_qs));
     FailingDevice full(100'000);
-    QVERIFY(!CsvExport::write(db, &full, {}, &error, &cancelled));
+    QVERIFY(!CsvExport::write(db, RuleSet::Described, &full, {}, &error, &cancelled));
     QVERIFY(!cancelled);
     QCOMPARE(error, u"disk full"_qs);
 
     // The database itself is never the target.
     const QByteArray databaseBefore = hashOf(database);
-    QVERIFY(!CsvExport::exportFile(database, u"kokunaikabu"_qs, database, {}, &error));
+    QVERIFY(!CsvExport::exportFile(database, u"kokunaikabu"_qs, RuleSet::Described, database, {},
+                                   &error));
     QVERIFY2(error.contains(u"元のファイルは変更していません"_qs), qPrintable(error));
     QCOMPARE(hashOf(database), databaseBefore);
 
     // An export that goes through replaces the earlier file, and leaves no scratch file.
-    QVERIFY2(CsvExport::exportFile(database, u"kokunaikabu"_qs, target, {}, &error),
-             qPrintable(error));
+    QVERIFY2(
+        CsvExport::exportFile(database, u"kokunaikabu"_qs, RuleSet::Described, target, {}, &error),
+        qPrintable(error));
     QVERIFY(hashOf(target) != earlier);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              (QStringList{u"earlier.csv"_qs, u"kanelogica.db"_qs}));

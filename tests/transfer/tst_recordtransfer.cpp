@@ -2,6 +2,7 @@
 #include "programfolder.h"
 #include "recordnavigator.h"
 #include "recordtransfer.h"
+#include "rulesetchoice.h"
 #include "simdatabase.h"
 #include "typing.h"
 
@@ -83,7 +84,8 @@ void tst_RecordTransfer::cleanup()
 
 void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown()
 {
-    RecordTransfer transfer(m_main.get());
+    RuleSetChoice ruleSets;
+    RecordTransfer transfer(m_main.get(), &ruleSets);
     m_dialogs->choices = {-1};
     transfer.exportTable();
     QCOMPARE(m_dialogs->choiceDialogs.size(), 1);
@@ -104,6 +106,8 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
 
+    // The results follow the rule set chosen in the menu.
+    ruleSets.setRules(RuleSet::CurrentNisa);
     const QString target = m_dir->filePath(u"deposits.csv"_qs);
     m_dialogs->choices = {3};
     m_dialogs->fileNames = {target};
@@ -111,10 +115,12 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     QCOMPARE(m_dialogs->choiceDialogs.last().proposed, 3);
     QCOMPARE(m_dialogs->saveDialogs.last().fileName, u"gaikayokin.csv"_qs);
     QCOMPARE(m_dialogs->messages.last(),
-             u"外貨預金 の 50 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
+             u"外貨預金の 50 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
     QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",ttb,計算ルール,元本（外貨建て）,"_qs.toUtf8()));
+    QCOMPARE(csv.count(u",現行制度・NISA,"_qs.toUtf8()), 50);
 }
 
 void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
@@ -133,7 +139,7 @@ void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
         transfer.importTable();
         QCOMPARE(
             m_dialogs->messages.last(),
-            u"国内定期預金 のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
+            u"国内定期預金のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
         QVERIFY(m_dialogs->openDialogs.isEmpty());
     }
 
@@ -144,7 +150,7 @@ void tst_RecordTransfer::importAsksWhereAndRefusesATableWithAnOpenWindow()
     QCOMPARE(m_dialogs->choiceDialogs.last().options.size(), 2);
     QCOMPARE(
         m_dialogs->messages.last(),
-        u"国内定期預金 に 2 件のレコードを読み込みました（空のレコードへ 2 件、追加 0 件）。"_qs);
+        u"国内定期預金に 2 件のレコードを読み込みました（空のレコードへ 2 件、追加 0 件）。"_qs);
     SimDatabase db;
     QVERIFY(db.open(SimDatabase::programFile(), u"teikij"_qs));
     const auto second = db.fetch(SimDatabase::Step::Same, 2, {u"meisyo"_qs});
