@@ -1,9 +1,12 @@
 // Times each chart of the calculators on its worked example: working out its points from the
 // calculation functions (500 for the stock charts), and drawing them into the chart view and
-// rendering the view into an image as the screen would show it. Prints the figures in
+// rendering the view into an image as the screen would show it. The yen deposit runs 499 months,
+// so that each of its two lines has 500 points. Prints the figures in
 // milliseconds; checks nothing.
 #include "chartview.h"
+#include "domesticdepositcurve.h"
 #include "domesticprofitcurve.h"
+#include "foreigndepositcurve.h"
 #include "foreignprofitcurve.h"
 
 #include <QApplication>
@@ -98,7 +101,15 @@ int main(int argc, char **argv)
     std::printf("%d runs each, milliseconds (median, worst)\n", repeats);
     std::printf("%-22s %6s %12s %10s %12s %10s %12s %10s\n", "chart", "points", "compute", "worst",
                 "draw", "worst", "both", "worst");
-    bench("domestic stock", [&] { return DomesticProfitCurve::compute(domestic); });
-    bench("foreign stock", [&] { return ForeignProfitCurve::compute(foreign); });
+    bench("domestic stock",
+          [&] { return DomesticProfitCurve::compute(domestic, RuleSet::Described); });
+    bench("foreign stock",
+          [&] { return ForeignProfitCurve::compute(foreign, RuleSet::Described); });
+    const DomesticDeposit::Inputs teiki{u"1000000"_qs, u"0.5"_qs, u"499"_qs, u"6"_qs};
+    bench("yen deposit", [&] { return DomesticDepositCurve::compute(teiki, RuleSet::Described); });
+    const ForeignDeposit::Inputs yokin{u"1000000"_qs, u"125"_qs, u"4"_qs,
+                                       u"12"_qs,      u"6"_qs,   u"123"_qs};
+    bench("foreign deposit",
+          [&] { return ForeignDepositCurve::compute(yokin, RuleSet::Described); });
     return 0;
 }

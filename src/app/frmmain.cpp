@@ -84,27 +84,14 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connect(m_menus->ruleSetGroup, &QActionGroup::triggered, this,
             [this](QAction *entry) { m_ruleSets->setRules(RuleSet(entry->data().toInt())); });
 
-    // The calculators are windows of their own, shown without blocking this one. The stock
-    // windows' グラフ buttons open their charts; the グラフ menu opens a calculator and its chart.
+    // The calculators are windows of their own, shown without blocking this one, following
+    // the rule set in force. Their グラフ buttons open their charts; the グラフ menu opens a
+    // calculator together with its chart.
     m_charts = new CalculatorCharts(this);
-    connect(m_menus->mnuKabuj, &QAction::triggered, this,
-            [this] { m_charts->watch(kokunaikabu::showFromMenu(m_ruleSets)); });
-    connect(m_menus->mnuTekij, &QAction::triggered, this,
-            [this] { kokunaiteiki::showFromMenu(m_ruleSets); });
-    connect(m_menus->mnuKabug, &QAction::triggered, this,
-            [this] { m_charts->watch(gaikokukabu::showFromMenu(m_ruleSets)); });
-    connect(m_menus->mnuGraphKabuj, &QAction::triggered, this, [this] {
-        kokunaikabu *window = kokunaikabu::showFromMenu(m_ruleSets);
-        m_charts->watch(window);
-        CalculatorCharts::showChart(window);
-    });
-    connect(m_menus->mnuGraphKabug, &QAction::triggered, this, [this] {
-        gaikokukabu *window = gaikokukabu::showFromMenu(m_ruleSets);
-        m_charts->watch(window);
-        CalculatorCharts::showChart(window);
-    });
-    connect(m_menus->mnuYoking, &QAction::triggered, this,
-            [this] { gaikayokin::showFromMenu(m_ruleSets); });
+    connectCalculator<kokunaikabu>(m_menus->mnuKabuj, m_menus->mnuGraphKabuj);
+    connectCalculator<kokunaiteiki>(m_menus->mnuTekij, m_menus->mnuGraphTekij);
+    connectCalculator<gaikokukabu>(m_menus->mnuKabug, m_menus->mnuGraphKabug);
+    connectCalculator<gaikayokin>(m_menus->mnuYoking, m_menus->mnuGraphYoking);
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,
@@ -124,6 +111,18 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
 }
 
 frmMain::~frmMain() = default;
+
+template<typename Calculator>
+void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
+{
+    connect(entry, &QAction::triggered, this,
+            [this] { m_charts->watch(Calculator::showFromMenu(m_ruleSets)); });
+    connect(graphEntry, &QAction::triggered, this, [this] {
+        Calculator *window = Calculator::showFromMenu(m_ruleSets);
+        m_charts->watch(window);
+        CalculatorCharts::showChart(window);
+    });
+}
 
 void frmMain::load()
 {

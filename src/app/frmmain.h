@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class CalculatorCharts;
+class QAction;
 class Clock;
 class DocumentMenus;
 class FontToolBar;
@@ -80,6 +81,9 @@ protected:
 
 private:
     bool documentWindowsAgreeToClose();
+    // The entry opens the calculator; the graph entry opens it and its chart.
+    template<typename Calculator>
+    void connectCalculator(QAction *entry, QAction *graphEntry);
 
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
@@ -91,7 +95,7 @@ private:
     MainStatusBar *m_sbStatusBar = nullptr;
     DocumentMenus *m_documents = nullptr;
     HelpMenu *m_helpMenu = nullptr;
-    CalculatorCharts *m_charts = nullptr;
     RuleSetChoice *m_ruleSets = nullptr;
     RecordTransfer *m_recordTransfer = nullptr;
+    CalculatorCharts *m_charts = nullptr;
 };

@@ -69,7 +69,9 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuGraph->setObjectName(u"mnuGraph"_qs);
     mnuGraph->menuAction()->setObjectName(u"mnuGraph"_qs);
     mnuGraphKabuj = addEntry(mnuGraph, u"mnuGraphKabuj"_qs, u"国内株"_qs);
+    mnuGraphTekij = addEntry(mnuGraph, u"mnuGraphTekij"_qs, u"国内定期預金"_qs);
     mnuGraphKabug = addEntry(mnuGraph, u"mnuGraphKabug"_qs, u"外国株"_qs);
+    mnuGraphYoking = addEntry(mnuGraph, u"mnuGraphYoking"_qs, u"外貨預金"_qs);
 
     mnuOyaku = addMenu(bar, u"mnuOyaku"_qs, u"お役立ち(&O)"_qs);
     mnuKinyuukanren = addEntry(mnuOyaku, u"mnuKinyuukanren"_qs, u"金融関連サイト"_qs);

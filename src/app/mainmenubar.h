@@ -63,7 +63,9 @@ public:
     QAction *mnuSonekiBar0 = nullptr;
     QMenu *mnuGraph = nullptr;
     QAction *mnuGraphKabuj = nullptr;
+    QAction *mnuGraphTekij = nullptr;
     QAction *mnuGraphKabug = nullptr;
+    QAction *mnuGraphYoking = nullptr;
 
     QMenu *mnuOyaku = nullptr;
     QAction *mnuKinyuukanren = nullptr;

@@ -2,10 +2,14 @@
 
 #include "chartwindow.h"
 #include "dialogs.h"
+#include "domesticdepositcurve.h"
 #include "domesticprofitcurve.h"
+#include "foreigndepositcurve.h"
 #include "foreignprofitcurve.h"
+#include "gaikayokin.h"
 #include "gaikokukabu.h"
 #include "kokunaikabu.h"
+#include "kokunaiteiki.h"
 
 namespace {
 
@@ -57,14 +61,40 @@ void CalculatorCharts::watch(gaikokukabu *window)
     watchWindow(window);
 }
 
+void CalculatorCharts::watch(kokunaiteiki *window)
+{
+    watchWindow(window);
+}
+
+void CalculatorCharts::watch(gaikayokin *window)
+{
+    watchWindow(window);
+}
+
 ChartWindow *CalculatorCharts::showChart(kokunaikabu *window)
 {
-    return present(window, QStringLiteral("国内株 - 損益グラフ"), QStringLiteral("kokunaikabu.png"),
-                   [window] { return DomesticProfitCurve::compute(window->texts()); });
+    return present(
+        window, QStringLiteral("国内株 - 損益グラフ"), QStringLiteral("kokunaikabu.png"),
+        [window] { return DomesticProfitCurve::compute(window->texts(), window->rules()); });
 }
 
 ChartWindow *CalculatorCharts::showChart(gaikokukabu *window)
 {
-    return present(window, QStringLiteral("外国株 - 損益グラフ"), QStringLiteral("gaikokukabu.png"),
-                   [window] { return ForeignProfitCurve::compute(window->texts()); });
+    return present(
+        window, QStringLiteral("外国株 - 損益グラフ"), QStringLiteral("gaikokukabu.png"),
+        [window] { return ForeignProfitCurve::compute(window->texts(), window->rules()); });
+}
+
+ChartWindow *CalculatorCharts::showChart(kokunaiteiki *window)
+{
+    return present(
+        window, QStringLiteral("国内定期預金 - 元利合計の推移"), QStringLiteral("kokunaiteiki.png"),
+        [window] { return DomesticDepositCurve::compute(window->inputs(), window->rules()); });
+}
+
+ChartWindow *CalculatorCharts::showChart(gaikayokin *window)
+{
+    return present(
+        window, QStringLiteral("外貨預金 - 満期時TTBと損益"), QStringLiteral("gaikayokin.png"),
+        [window] { return ForeignDepositCurve::compute(window->inputs(), window->rules()); });
 }

@@ -19,6 +19,10 @@ struct ChartSeries
     QColor colour;
     bool secondAxis = false; // drawn against the axis at the right
     bool tinted = false;     // where it lies above zero tinted profit green, elsewhere loss red
+    bool dashed = false;
+    // Read under the pointer but not drawn: a series that lies on another one, read against
+    // its own axis.
+    bool drawn = true;
 };
 
 // A price or rate the user gave or a search found, marked on the chart by a line across it
@@ -47,6 +51,9 @@ struct ChartData
     ChartAxis x;
     ChartAxis y;
     std::optional<ChartAxis> y2; // the axis at the right, for series with secondAxis
+    // When set, the axis at the right reads the axis at the left plus this amount (the yen at
+    // maturity is the principal plus the real profit), so that one line reads on both.
+    std::optional<double> y2Offset;
     QList<ChartSeries> series;
     QList<ChartMarker> markers;
 };

@@ -139,7 +139,8 @@ ChartView::ChartView(QWidget *parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     chart()->legend()->setAlignment(Qt::AlignBottom);
-    chart()->setMargins(QMargins(8, 8, 16, 8));
+    // Room at the right for the last label of the x axis and a marker's label at the edge.
+    chart()->setMargins(QMargins(8, 8, 40, 8));
 
     QPen crosshair(QColor(0x40, 0x40, 0x40));
     crosshair.setStyle(Qt::DashLine);
@@ -229,7 +230,12 @@ void ChartView::showData(const ChartData &data)
     drawn->addAxis(yAxis, Qt::AlignLeft);
     QCategoryAxis *y2Axis = nullptr;
     if (data.y2 && !right.isEmpty()) {
-        y2Axis = makeAxis(*data.y2, paddedRange(right, false));
+        const Range rightRange
+            = data.y2Offset ? Range{leftRange.min + *data.y2Offset, leftRange.max + *data.y2Offset}
+                            : paddedRange(right, false);
+        y2Axis = makeAxis(*data.y2, rightRange);
+        // The grid is the left axis's.
+        y2Axis->setGridLineVisible(false);
         drawn->addAxis(y2Axis, Qt::AlignRight);
     }
 
@@ -256,9 +262,14 @@ void ChartView::showData(const ChartData &data)
         add(zero, false, false);
     }
     for (const ChartSeries &series : data.series) {
+        if (!series.drawn)
+            continue;
         QLineSeries *line = lineOf(series.points);
         line->setName(series.name);
-        line->setPen(QPen(series.colour, 2));
+        QPen pen(series.colour, 2);
+        if (series.dashed)
+            pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
         add(line, series.secondAxis, true);
         if (!m_first)
             m_first = line;

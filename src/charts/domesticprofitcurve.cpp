@@ -15,18 +15,18 @@ using Evaluation = DomesticProfitAndLoss::TransactionTaxRate;
 
 } // namespace
 
-Outcome<ChartData> compute(const DomesticStockTexts &texts, int points)
+Outcome<ChartData> compute(const DomesticStockTexts &texts, RuleSet rules, int points)
 {
     // The profit-and-loss button's checks and its result for the selling price entered.
-    const auto current = DomesticProfitAndLoss::calculate(texts);
+    const auto current = DomesticProfitAndLoss::calculate(texts, rules);
     if (!current)
         return Outcome<ChartData>::failure(current.message());
-    const auto breakEven = DomesticPriceSearch::breakEven(texts);
+    const auto breakEven = DomesticPriceSearch::breakEven(texts, rules);
     if (!breakEven)
         return Outcome<ChartData>::failure(breakEven.message());
     std::optional<Outcome<DomesticPriceSearch::Result>> target;
     if (!texts.kitairieki.isEmpty()) {
-        target = DomesticPriceSearch::targetPrice(texts);
+        target = DomesticPriceSearch::targetPrice(texts, rules);
         if (!*target)
             return Outcome<ChartData>::failure(target->message());
     }
@@ -34,7 +34,7 @@ Outcome<ChartData> compute(const DomesticStockTexts &texts, int points)
     // The buying side once, as the button works it out; then every price on its own copy of
     // the texts, so that each point is exactly what the button shows for that price.
     DomesticStockTexts start = texts;
-    const auto buying = DomesticProfitAndLoss::buyingSide(start);
+    const auto buying = DomesticProfitAndLoss::buyingSide(start, rules);
     if (!buying)
         return Outcome<ChartData>::failure(buying.message());
     struct Point
@@ -46,7 +46,7 @@ Outcome<ChartData> compute(const DomesticStockTexts &texts, int points)
         DomesticStockTexts trial = start;
         trial.urine = price;
         const auto evaluation
-            = DomesticProfitAndLoss::evaluate(trial, *buying, Evaluation::AsStored);
+            = DomesticProfitAndLoss::evaluate(trial, *buying, Evaluation::AsStored, rules);
         if (!evaluation)
             return Outcome<Point>::failure(evaluation.message());
         return Point{*BoxText::readDouble(trial.urine), evaluation->profit};

@@ -3,6 +3,7 @@
 #include "chartdata.h"
 #include "domesticstocktexts.h"
 #include "outcome.h"
+#include "ruleset.h"
 
 // The chart of the domestic stock window: the profit after every cost and tax against the
 // selling price, each point evaluated as the profit-and-loss button evaluates a selling price,
@@ -14,6 +15,8 @@ namespace DomesticProfitCurve {
 constexpr int defaultPoints = 500;
 
 // The window's message when an input cannot be used, as its buttons would show it.
-Outcome<ChartData> compute(const DomesticStockTexts &texts, int points = defaultPoints);
+// Every evaluation and search follows `rules`, as the window's buttons do.
+Outcome<ChartData> compute(const DomesticStockTexts &texts, RuleSet rules,
+                           int points = defaultPoints);
 
 } // namespace DomesticProfitCurve

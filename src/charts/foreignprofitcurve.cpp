@@ -9,18 +9,18 @@
 
 namespace ForeignProfitCurve {
 
-Outcome<ChartData> compute(const ForeignStockTexts &texts, int points)
+Outcome<ChartData> compute(const ForeignStockTexts &texts, RuleSet rules, int points)
 {
     // The profit-and-loss button's checks and its result for the selling price entered.
-    const auto current = ForeignProfitAndLoss::calculate(texts);
+    const auto current = ForeignProfitAndLoss::calculate(texts, rules);
     if (!current)
         return Outcome<ChartData>::failure(current.message());
-    const auto breakEven = ForeignPriceSearch::breakEven(texts);
+    const auto breakEven = ForeignPriceSearch::breakEven(texts, rules);
     if (!breakEven)
         return Outcome<ChartData>::failure(breakEven.message());
     std::optional<Outcome<ForeignPriceSearch::Result>> target;
     if (!texts.kitairieki.isEmpty()) {
-        target = ForeignPriceSearch::targetPrice(texts);
+        target = ForeignPriceSearch::targetPrice(texts, rules);
         if (!*target)
             return Outcome<ChartData>::failure(target->message());
     }
@@ -37,7 +37,7 @@ Outcome<ChartData> compute(const ForeignStockTexts &texts, int points)
     auto evaluate = [&](const QString &price) -> Outcome<QPointF> {
         ForeignStockTexts trial = start;
         trial.urine = price;
-        const auto profit = ForeignProfitAndLoss::trial(trial, *buying, *position);
+        const auto profit = ForeignProfitAndLoss::trial(trial, *buying, *position, rules);
         if (!profit)
             return Outcome<QPointF>::failure(profit.message());
         return QPointF(*BoxText::readDouble(trial.urine), *profit);

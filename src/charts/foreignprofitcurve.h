@@ -3,6 +3,7 @@
 #include "chartdata.h"
 #include "foreignstocktexts.h"
 #include "outcome.h"
+#include "ruleset.h"
 
 // The chart of the foreign stock window: the profit in yen after both commissions against the
 // selling price in the currency, each point tried as the profit-and-loss button tries a
@@ -13,6 +14,8 @@ namespace ForeignProfitCurve {
 constexpr int defaultPoints = 500;
 
 // The window's message when an input cannot be used, as its buttons would show it.
-Outcome<ChartData> compute(const ForeignStockTexts &texts, int points = defaultPoints);
+// Every trial and search follows `rules`, as the window's buttons do.
+Outcome<ChartData> compute(const ForeignStockTexts &texts, RuleSet rules,
+                           int points = defaultPoints);
 
 } // namespace ForeignProfitCurve

@@ -85,12 +85,19 @@ gaikayokin::gaikayokin(QWidget *parent)
 
     Command3 = new QPushButton(u"計算"_qs);
     Command3->setObjectName(u"Command3"_qs);
+    cmdGraph = new QPushButton(u"グラフ"_qs);
+    cmdGraph->setObjectName(u"cmdGraph"_qs);
+    cmdGraph->setToolTip(u"満期時のTTBレートと実質損益・手取額の関係をグラフで表示します"_qs);
     Data1 = new RecordNavigator;
     Data1->setObjectName(u"Data1"_qs);
 
     auto *right = new QVBoxLayout;
     right->addWidget(Frame8);
-    right->addWidget(Command3, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command3);
+    buttons->addWidget(cmdGraph);
+    right->addLayout(buttons);
     right->addStretch(1);
     right->addWidget(Data1);
 
@@ -103,8 +110,15 @@ gaikayokin::gaikayokin(QWidget *parent)
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
     connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikayokin::rulesChanged);
+    // A chart follows the rules as it follows the inputs.
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikayokin::inputsChanged);
 
     connect(Command3, &QPushButton::clicked, this, &gaikayokin::Command3_Click);
+    connect(cmdGraph, &QPushButton::clicked, this, &gaikayokin::chartRequested);
+    for (QLineEdit *box : {gankin, tts, riritsu, ttb})
+        connect(box, &QLineEdit::textChanged, this, &gaikayokin::inputsChanged);
+    for (QComboBox *box : {yonyukikan, fukurikikan})
+        connect(box, &QComboBox::currentTextChanged, this, &gaikayokin::inputsChanged);
     connect(Data1, &RecordNavigator::recordReset, this, &gaikayokin::Data1_RecordReset);
 
     // The deposit on show is the first record of `gaikayokin`.
@@ -154,12 +168,19 @@ void gaikayokin::showEvent(QShowEvent *event)
     }
 }
 
+ForeignDeposit::Inputs gaikayokin::inputs() const
+{
+    return {gankin->text(),
+            tts->text(),
+            riritsu->text(),
+            yonyukikan->currentText(),
+            fukurikikan->currentText(),
+            ttb->text()};
+}
+
 void gaikayokin::Command3_Click()
 {
-    const ForeignDeposit::Outcome outcome = ForeignDeposit::compute(
-        {gankin->text(), tts->text(), riritsu->text(), yonyukikan->currentText(),
-         fukurikikan->currentText(), ttb->text()},
-        lblRuleSet->rules());
+    const ForeignDeposit::Outcome outcome = ForeignDeposit::compute(inputs(), rules());
     if (!outcome.computed) {
         showMessage(this, outcome.message);
         return;
@@ -188,4 +209,9 @@ void gaikayokin::Data1_RecordReset(int, int)
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
     }
+}
+
+RuleSet gaikayokin::rules() const
+{
+    return lblRuleSet->rules();
 }

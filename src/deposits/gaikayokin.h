@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foreigndeposit.h"
+
 #include <QWidget>
 
 class DatePicker;
@@ -31,6 +33,18 @@ public:
     // changes. Without one the window keeps to the rules of the program's time.
     void followRuleSets(RuleSetChoice *ruleSets);
 
+    // The texts of the inputs as they are now, as the calculation takes them.
+    ForeignDeposit::Inputs inputs() const;
+
+    // The rule set the window's calculations follow now.
+    RuleSet rules() const;
+
+signals:
+    // The button "グラフ": the user asks for the chart of the inputs as they are now.
+    void chartRequested();
+    // An input changed, by typing or by showing another record.
+    void inputsChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -60,6 +74,7 @@ private:
     QLineEdit *soneki;
     QLabel *lblExchangeGain; // under today's rules: the exchange gain is taxed elsewhere
     QPushButton *Command3;
+    QPushButton *cmdGraph;
     RecordNavigator *Data1;
 
     bool m_placed = false;

@@ -65,12 +65,19 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
 
     Command8 = new QPushButton(u"計算"_qs);
     Command8->setObjectName(u"Command8"_qs);
+    cmdGraph = new QPushButton(u"グラフ"_qs);
+    cmdGraph->setObjectName(u"cmdGraph"_qs);
+    cmdGraph->setToolTip(u"預入期間中の元利合計の推移を単利と複利で比べるグラフを表示します"_qs);
     Data4 = new RecordNavigator;
     Data4->setObjectName(u"Data4"_qs);
 
     auto *right = new QVBoxLayout;
     right->addWidget(Frame6);
-    right->addWidget(Command8, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command8);
+    buttons->addWidget(cmdGraph);
+    right->addLayout(buttons);
     right->addStretch(1);
     right->addWidget(Data4);
 
@@ -83,8 +90,15 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
     connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaiteiki::rulesChanged);
+    // A chart follows the rules as it follows the inputs.
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaiteiki::inputsChanged);
 
     connect(Command8, &QPushButton::clicked, this, &kokunaiteiki::Command8_Click);
+    connect(cmdGraph, &QPushButton::clicked, this, &kokunaiteiki::chartRequested);
+    for (QLineEdit *box : {gankin, riritsu})
+        connect(box, &QLineEdit::textChanged, this, &kokunaiteiki::inputsChanged);
+    for (QComboBox *box : {yonyukikan, fukurikikan})
+        connect(box, &QComboBox::currentTextChanged, this, &kokunaiteiki::inputsChanged);
     connect(Data4, &RecordNavigator::recordReset, this, &kokunaiteiki::Data4_RecordReset);
 
     // The deposit on show is the first record of `teikij`.
@@ -130,11 +144,14 @@ void kokunaiteiki::showEvent(QShowEvent *event)
     }
 }
 
+DomesticDeposit::Inputs kokunaiteiki::inputs() const
+{
+    return {gankin->text(), riritsu->text(), yonyukikan->currentText(), fukurikikan->currentText()};
+}
+
 void kokunaiteiki::Command8_Click()
 {
-    const DomesticDeposit::Outcome outcome = DomesticDeposit::compute(
-        {gankin->text(), riritsu->text(), yonyukikan->currentText(), fukurikikan->currentText()},
-        lblRuleSet->rules());
+    const DomesticDeposit::Outcome outcome = DomesticDeposit::compute(inputs(), rules());
     if (!outcome.computed) {
         showMessage(this, outcome.message);
         return;
@@ -167,4 +184,9 @@ void kokunaiteiki::Data4_RecordReset(int, int)
 void kokunaiteiki::showPrincipalAsCurrency()
 {
     gankin->setText(BoxText::formatText(gankin->text(), BoxText::Pattern::Currency));
+}
+
+RuleSet kokunaiteiki::rules() const
+{
+    return lblRuleSet->rules();
 }

@@ -84,6 +84,8 @@ void kokunaikabu::buildForm()
 {
     lblRuleSet = new RuleSetLabel(this);
     connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaikabu::blankResults);
+    // A chart follows the rules as it follows the inputs.
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaikabu::inputsChanged);
 
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
@@ -306,4 +308,9 @@ void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)
     m_boxes.write(search->texts);
     FoundPrice::mark({kai, uri, yaku, shouhizei, yuuka, capital}, soneki, search->profit, urine,
                      Label8, search->caption);
+}
+
+RuleSet kokunaikabu::rules() const
+{
+    return lblRuleSet->rules();
 }

@@ -43,6 +43,9 @@ public:
     // The texts of the boxes as they are now, as the calculations take them.
     DomesticStockTexts texts() const { return m_boxes.read(); }
 
+    // The rule set the window's calculations follow now.
+    RuleSet rules() const;
+
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
     void chartRequested();

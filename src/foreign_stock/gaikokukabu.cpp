@@ -73,6 +73,8 @@ void gaikokukabu::buildForm()
 {
     lblRuleSet = new RuleSetLabel(this);
     connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikokukabu::rulesChanged);
+    // A chart follows the rules as it follows the inputs.
+    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikokukabu::inputsChanged);
 
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
@@ -305,4 +307,9 @@ void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)
     }
     m_boxes.write(search->texts);
     FoundPrice::mark(amountResults(), soneki, search->profit, urine, Label8, search->caption);
+}
+
+RuleSet gaikokukabu::rules() const
+{
+    return lblRuleSet->rules();
 }

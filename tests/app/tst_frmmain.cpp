@@ -120,7 +120,8 @@ void tst_frmMain::menusInOrder()
                           u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs,
                           u"mnuSonekiBar0"_qs, u"mnuGraph"_qs}));
     QCOMPARE(names(menus->mnuGraph->actions()),
-             QStringList({u"mnuGraphKabuj"_qs, u"mnuGraphKabug"_qs}));
+             QStringList({u"mnuGraphKabuj"_qs, u"mnuGraphTekij"_qs, u"mnuGraphKabug"_qs,
+                          u"mnuGraphYoking"_qs}));
     QCOMPARE(names(menus->mnuOyaku->actions()),
              QStringList({u"mnuKinyuukanren"_qs, u"mnuBeikabu"_qs, u"mnuKabutorihiki"_qs}));
     QCOMPARE(names(menus->mnuWindow->actions()),

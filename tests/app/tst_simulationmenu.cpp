@@ -198,6 +198,10 @@ void tst_SimulationMenu::graphButtonAndEntryOpenTheChart_data()
         << u"mnuKabuj"_qs << u"mnuGraphKabuj"_qs << u"kokunaikabu"_qs;
     QTest::newRow("the foreign stock window's chart")
         << u"mnuKabug"_qs << u"mnuGraphKabug"_qs << u"gaikokukabu"_qs;
+    QTest::newRow("the fixed-term deposit window's chart")
+        << u"mnuTekij"_qs << u"mnuGraphTekij"_qs << u"kokunaiteiki"_qs;
+    QTest::newRow("the foreign-currency deposit window's chart")
+        << u"mnuYoking"_qs << u"mnuGraphYoking"_qs << u"gaikayokin"_qs;
 }
 
 void tst_SimulationMenu::graphButtonAndEntryOpenTheChart()

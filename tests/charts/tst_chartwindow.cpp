@@ -1,14 +1,19 @@
 #include "calculatorcharts.h"
 #include "chartview.h"
 #include "chartwindow.h"
+#include "domesticprofitandloss.h"
 #include "fakedialogs.h"
 #include "foundprice.h"
+#include "gaikayokin.h"
 #include "gaikokukabu.h"
 #include "kokunaikabu.h"
+#include "kokunaiteiki.h"
 #include "programfolder.h"
+#include "rulesetchoice.h"
 #include "typing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -35,7 +40,9 @@ private slots:
     void badInputOnPressGivesTheMessageAndNoChart();
     void badInputWhileOpenShowsTheMessageInPlaceOfTheChart();
     void watchingTwiceOpensOneChart();
+    void chartFollowsTheRuleSet();
     void foreignChart();
+    void depositCharts();
     void crosshairReadsTheNearestPoint();
     void savesThePngOfTheChartsSize();
     void printsTheChart();
@@ -63,6 +70,14 @@ private:
         QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view->viewport(), &move);
+    }
+    static const ChartMarker *markerNamed(const ChartData &data, const QString &caption)
+    {
+        for (const ChartMarker &marker : data.markers) {
+            if (marker.caption == caption)
+                return &marker;
+        }
+        return nullptr;
     }
     static double markerAt(const ChartData &data, const QString &caption)
     {
@@ -204,6 +219,23 @@ void tst_ChartWindow::watchingTwiceOpensOneChart()
     QCOMPARE(m_window->findChildren<ChartWindow *>().size(), 1);
 }
 
+void tst_ChartWindow::chartFollowsTheRuleSet()
+{
+    FakeDialogs dialogs;
+    RuleSetChoice choice;
+    m_window->followRuleSets(&choice);
+    pressGraph(m_window);
+    ChartView *view = chartOf(m_window)->view();
+    QCOMPARE(markerNamed(view->data(), u"売値"_qs)->y, 160'160.0);
+
+    choice.setRules(RuleSet::Current);
+    const double today
+        = DomesticProfitAndLoss::calculate(m_window->texts(), RuleSet::Current)->evaluation.profit;
+    QVERIFY(today != 160'160.0);
+    QTRY_COMPARE(markerNamed(view->data(), u"売値"_qs)->y, today);
+    QCOMPARE(view->data().series.constFirst().points.size(), 500);
+}
+
 void tst_ChartWindow::foreignChart()
 {
     FakeDialogs dialogs;
@@ -227,6 +259,41 @@ void tst_ChartWindow::foreignChart()
     QCOMPARE(dialogs.messages, QStringList({u"買値、株数、売値、TTS、TTBを入力してください。"_qs}));
 }
 
+void tst_ChartWindow::depositCharts()
+{
+    FakeDialogs dialogs;
+    auto teiki = std::make_unique<kokunaiteiki>();
+    m_charts->watch(teiki.get());
+    teiki->show();
+    QVERIFY(QTest::qWaitForWindowExposed(teiki.get()));
+    pressGraph(teiki.get());
+    ChartWindow *balances = chartOf(teiki.get());
+    QVERIFY(balances && balances->isVisible());
+    QCOMPARE(balances->view()->data().series.constFirst().points.size(), 13);
+    teiki->activateWindow();
+    Typing::typeOver(teiki->findChild<QComboBox *>(u"yonyukikan"_qs), u"24"_qs);
+    QTRY_COMPARE(balances->view()->data().series.constFirst().points.size(), 25);
+    Typing::typeOver(teiki->findChild<QComboBox *>(u"fukurikikan"_qs), u"12"_qs);
+    QTRY_COMPARE(balances->view()->data().series.constFirst().name, u"複利（12か月ごと）"_qs);
+
+    auto yokin = std::make_unique<gaikayokin>();
+    m_charts->watch(yokin.get());
+    yokin->show();
+    QVERIFY(QTest::qWaitForWindowExposed(yokin.get()));
+    pressGraph(yokin.get());
+    ChartWindow *rates = chartOf(yokin.get());
+    QVERIFY(rates && rates->isVisible());
+    QCOMPARE(markerAt(rates->view()->data(), u"TTB（満期時）"_qs), 123.0);
+    QVERIFY(rates->view()->data().y2.has_value());
+    yokin->activateWindow();
+    Typing::typeOver(box(yokin.get(), "ttb"), u"130"_qs);
+    QTRY_COMPARE(markerAt(rates->view()->data(), u"TTB（満期時）"_qs), 130.0);
+    Typing::typeOver(box(yokin.get(), "tts"), u"0"_qs);
+    QTRY_VERIFY(!rates->view()->hasData());
+    pressGraph(yokin.get());
+    QCOMPARE(dialogs.messages, QStringList({u"TTSレートに0より大きい数値を入力してください。"_qs}));
+}
+
 void tst_ChartWindow::crosshairReadsTheNearestPoint()
 {
     FakeDialogs dialogs;
@@ -235,9 +302,14 @@ void tst_ChartWindow::crosshairReadsTheNearestPoint()
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
     QCOMPARE(view->reading(), QString());
 
+    // The pointer lands on a whole pixel, so the nearest point may be a neighbour of the one
+    // aimed at.
     movePointer(view, view->positionOf(250));
-    QCOMPARE(view->reading(), view->readingAt(250));
-    const QPointF point = view->data().series.constFirst().points.at(250);
+    qsizetype index = 249;
+    while (index <= 251 && view->reading() != view->readingAt(index))
+        ++index;
+    QVERIFY2(index <= 251, qPrintable(view->reading()));
+    const QPointF point = view->data().series.constFirst().points.at(index);
     const QStringList lines = view->reading().split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), u"売値　"_qs + ChartView::axisText(view->data().x, point.x(), true));

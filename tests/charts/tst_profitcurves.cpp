@@ -1,6 +1,8 @@
 #include "boxtext.h"
+#include "domesticpricesearch.h"
 #include "domesticprofitandloss.h"
 #include "domesticprofitcurve.h"
+#include "foreignpricesearch.h"
 #include "foreignprofitandloss.h"
 #include "foreignprofitcurve.h"
 #include "foundprice.h"
@@ -44,22 +46,22 @@ ForeignStockTexts foreign(const QString &tts, const QString &kaine, const QStrin
 }
 
 // The profit the window's profit-and-loss button shows for a selling price.
-Profit domesticButton(DomesticStockTexts texts)
+Profit domesticButton(DomesticStockTexts texts, RuleSet rules = RuleSet::Described)
 {
-    return [texts](const QString &price) mutable {
+    return [texts, rules](const QString &price) mutable {
         texts.urine = price;
-        const auto calculation = DomesticProfitAndLoss::calculate(texts);
+        const auto calculation = DomesticProfitAndLoss::calculate(texts, rules);
         if (!calculation)
             qFatal("no calculation for %s", qPrintable(price));
         return *BoxText::readDouble(calculation->texts.soneki);
     };
 }
 
-Profit foreignButton(ForeignStockTexts texts)
+Profit foreignButton(ForeignStockTexts texts, RuleSet rules = RuleSet::Described)
 {
-    return [texts](const QString &price) mutable {
+    return [texts, rules](const QString &price) mutable {
         texts.urine = price;
-        const auto calculation = ForeignProfitAndLoss::calculate(texts);
+        const auto calculation = ForeignProfitAndLoss::calculate(texts, rules);
         if (!calculation)
             qFatal("no calculation for %s", qPrintable(price));
         return *BoxText::readDouble(calculation->texts.soneki);
@@ -98,6 +100,8 @@ void tst_ProfitCurves::curve_data()
 
     const QString breakEven = FoundPrice::breakEvenCaption;
     const QString target = FoundPrice::targetCaption;
+    const RuleSet described = RuleSet::Described;
+    const RuleSet current = RuleSet::Current;
     auto row = [](const char *name, const Outcome<ChartData> &data, const Profit &profit,
                   const QList<ExpectedMarker> &markers) {
         if (!data)
@@ -109,35 +113,52 @@ void tst_ProfitCurves::curve_data()
     // The break-even and target prices are those the window's searches find for these inputs.
     const auto worked = domestic(u"1,000"_qs, u"1,000"_qs, u"¥1,200"_qs);
     row("domestic: the worked example, prices as the window shows them",
-        DomesticProfitCurve::compute(worked), domesticButton(worked),
+        DomesticProfitCurve::compute(worked, described), domesticButton(worked),
         {{u"買値"_qs, 1000}, {u"売値"_qs, 1200}, {breakEven, 1037}});
     const auto small = domestic(u"100"_qs, u"2000"_qs, u"120"_qs);
-    row("domestic: a break-even search that settles on 104", DomesticProfitCurve::compute(small),
-        domesticButton(small), {{u"買値"_qs, 100}, {u"売値"_qs, 120}, {breakEven, 104}});
+    row("domestic: a break-even search that settles on 104",
+        DomesticProfitCurve::compute(small, described), domesticButton(small),
+        {{u"買値"_qs, 100}, {u"売値"_qs, 120}, {breakEven, 104}});
     const auto lifted = domestic(u"2500"_qs, u"2000"_qs, u"2400"_qs);
     row("domestic: a break-even search lifted by one yen in its last trial",
-        DomesticProfitCurve::compute(lifted), domesticButton(lifted),
+        DomesticProfitCurve::compute(lifted, described), domesticButton(lifted),
         {{u"買値"_qs, 2500}, {u"売値"_qs, 2400}, {breakEven, 2581}});
     const auto aimed = domestic(u"3000"_qs, u"2000"_qs, u"3050"_qs, u"50000"_qs);
-    row("domestic: an expected profit adds the target price", DomesticProfitCurve::compute(aimed),
-        domesticButton(aimed),
+    row("domestic: an expected profit adds the target price",
+        DomesticProfitCurve::compute(aimed, described), domesticButton(aimed),
         {{u"買値"_qs, 3000}, {u"売値"_qs, 3050}, {breakEven, 3094}, {target, 3119}});
     const auto declared = domestic(u"1000"_qs, u"1000"_qs, u"1200"_qs, {}, u"2"_qs);
-    row("domestic: capital gains declared separately", DomesticProfitCurve::compute(declared),
-        domesticButton(declared), {{u"買値"_qs, 1000}, {u"売値"_qs, 1200}, {breakEven, 1026}});
+    row("domestic: capital gains declared separately",
+        DomesticProfitCurve::compute(declared, described), domesticButton(declared),
+        {{u"買値"_qs, 1000}, {u"売値"_qs, 1200}, {breakEven, 1026}});
+    row("domestic: the worked example under today's rules",
+        DomesticProfitCurve::compute(worked, current), domesticButton(worked, current),
+        {{u"買値"_qs, 1000},
+         {u"売値"_qs, 1200},
+         {breakEven,
+          *BoxText::readDouble(DomesticPriceSearch::breakEven(worked, current)->texts.urine)}});
 
     const auto example = foreign(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs);
-    row("foreign: the worked example", ForeignProfitCurve::compute(example), foreignButton(example),
-        {{u"買値"_qs, 10.5}, {u"売値"_qs, 12.25}, {breakEven, 10.86}});
+    row("foreign: the worked example", ForeignProfitCurve::compute(example, described),
+        foreignButton(example), {{u"買値"_qs, 10.5}, {u"売値"_qs, 12.25}, {breakEven, 10.86}});
     const auto even = foreign(u"100"_qs, u"10"_qs, u"100"_qs, u"12"_qs, u"100"_qs);
     row("foreign: a break-even search that ends on a profit of exactly 0",
-        ForeignProfitCurve::compute(even), foreignButton(even),
+        ForeignProfitCurve::compute(even, described), foreignButton(even),
         {{u"買値"_qs, 10}, {u"売値"_qs, 12}, {breakEven, 10.16}});
     const auto goal
         = foreign(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs, u"30000"_qs);
-    row("foreign: an expected profit adds the target price", ForeignProfitCurve::compute(goal),
-        foreignButton(goal),
+    row("foreign: an expected profit adds the target price",
+        ForeignProfitCurve::compute(goal, described), foreignButton(goal),
         {{u"買値"_qs, 10.5}, {u"売値"_qs, 12.25}, {breakEven, 10.86}, {target, 13.64}});
+    row("foreign: the worked example under today's rules in NISA",
+        ForeignProfitCurve::compute(goal, RuleSet::CurrentNisa),
+        foreignButton(goal, RuleSet::CurrentNisa),
+        {{u"買値"_qs, 10.5},
+         {u"売値"_qs, 12.25},
+         {breakEven, *BoxText::readDouble(
+                         ForeignPriceSearch::breakEven(goal, RuleSet::CurrentNisa)->texts.urine)},
+         {target, *BoxText::readDouble(
+                      ForeignPriceSearch::targetPrice(goal, RuleSet::CurrentNisa)->texts.urine)}});
 }
 
 void tst_ProfitCurves::curve()
@@ -227,10 +248,10 @@ void tst_ProfitCurves::badInputGivesTheMessageAndNoChart()
     domesticTexts.*members.value(box).first = text;
     foreignTexts.*members.value(box).second = text;
 
-    const auto domesticChart = DomesticProfitCurve::compute(domesticTexts);
+    const auto domesticChart = DomesticProfitCurve::compute(domesticTexts, RuleSet::Described);
     QVERIFY(!domesticChart);
     QCOMPARE(domesticChart.message(), domesticMessage);
-    const auto foreignChart = ForeignProfitCurve::compute(foreignTexts);
+    const auto foreignChart = ForeignProfitCurve::compute(foreignTexts, RuleSet::Described);
     QVERIFY(!foreignChart);
     QCOMPARE(foreignChart.message(), foreignMessage);
 }

@@ -1,0 +1,84 @@
+#include "domesticdepositcurve.h"
+
+#include "boxtext.h"
+#include "chartcolours.h"
+#include "depositinterest.h"
+
+#include <cmath>
+
+namespace DomesticDepositCurve {
+
+namespace {
+
+// The principal and the interest after withholding of a deposit of `months` months, as the
+// window shows them.
+Outcome<double> balance(DomesticDeposit::Inputs inputs, double months, double principal,
+                        RuleSet rules)
+{
+    inputs.yonyukikan = BoxText::numberToText(months);
+    const DomesticDeposit::Outcome outcome = DomesticDeposit::compute(inputs, rules);
+    if (!outcome.computed)
+        return Outcome<double>::failure(outcome.message);
+    return principal + *BoxText::readDouble(outcome.gensenrisokugaku);
+}
+
+} // namespace
+
+Outcome<ChartData> compute(const DomesticDeposit::Inputs &inputs, RuleSet rules)
+{
+    const DomesticDeposit::Outcome current = DomesticDeposit::compute(inputs, rules);
+    if (!current.computed)
+        return Outcome<ChartData>::failure(current.message);
+    // The calculation has read these as usable numbers.
+    const double principal = *BoxText::readDouble(inputs.gankin);
+    const double period = *BoxText::readDouble(inputs.yonyukikan);
+    const bool simpleAsked = *DepositInterest::compoundingPeriod(inputs.fukurikikan) == 0;
+
+    DomesticDeposit::Inputs simple = inputs;
+    simple.fukurikikan = QStringLiteral("0");
+    DomesticDeposit::Inputs compound = inputs;
+    if (simpleAsked)
+        compound.fukurikikan = usualCompounding;
+
+    ChartSeries simpleLine;
+    simpleLine.name = QStringLiteral("単利");
+    ChartSeries compoundLine;
+    compoundLine.name = QStringLiteral("複利（%1か月ごと）")
+                            .arg(BoxText::numberToText(
+                                *DepositInterest::compoundingPeriod(compound.fukurikikan)));
+
+    QList<double> months;
+    const double step = std::max(1.0, std::ceil(period / maximumPoints));
+    for (double month = 0; month < period; month += step)
+        months.append(month);
+    months.append(period);
+    for (double month : months) {
+        const auto simpleBalance = balance(simple, month, principal, rules);
+        if (!simpleBalance)
+            return Outcome<ChartData>::failure(simpleBalance.message());
+        const auto compoundBalance = balance(compound, month, principal, rules);
+        if (!compoundBalance)
+            return Outcome<ChartData>::failure(compoundBalance.message());
+        simpleLine.points.append({month, *simpleBalance});
+        compoundLine.points.append({month, *compoundBalance});
+    }
+
+    // The kind the window computes comes first and carries the mark of maturity.
+    ChartSeries &asked = simpleAsked ? simpleLine : compoundLine;
+    ChartSeries &other = simpleAsked ? compoundLine : simpleLine;
+    asked.colour = ChartColours::curve;
+    other.colour = ChartColours::secondCurve;
+    other.dashed = true;
+
+    ChartData data;
+    data.title = QStringLiteral("預入期間と元利合計（源泉後）");
+    data.xName = QStringLiteral("経過");
+    data.x = {QStringLiteral("経過月数"), BoxText::Pattern::Whole, QStringLiteral("か月")};
+    data.y = {QStringLiteral("元利合計（源泉後）"), BoxText::Pattern::Currency, {}};
+    data.series = {asked, other};
+    data.markers.append(
+        {QStringLiteral("満期"), period, asked.points.constLast().y(), ChartColours::sellingPrice});
+    return data;
+}
+
+} // namespace DomesticDepositCurve
