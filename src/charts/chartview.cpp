@@ -210,7 +210,10 @@ void ChartView::showData(const ChartData &data)
 
     // The ranges: x over the computed points, y over every value drawn against the axis.
     const QList<QPointF> &firstPoints = data.series.constFirst().points;
-    const Range xRange{firstPoints.constFirst().x(), firstPoints.constLast().x()};
+    Range xRange{firstPoints.constFirst().x(), firstPoints.constLast().x()};
+    // A single point (a deposit of no months) still gets an axis to stand on.
+    if (!(xRange.max > xRange.min))
+        xRange = {xRange.min - 0.5, xRange.max + 0.5};
     QList<double> left;
     QList<double> right;
     bool tinted = false;

@@ -275,6 +275,11 @@ void tst_ChartWindow::depositCharts()
     QTRY_COMPARE(balances->view()->data().series.constFirst().points.size(), 25);
     Typing::typeOver(teiki->findChild<QComboBox *>(u"fukurikikan"_qs), u"12"_qs);
     QTRY_COMPARE(balances->view()->data().series.constFirst().name, u"複利（12か月ごと）"_qs);
+    // A deposit of no months is one point.
+    Typing::typeOver(teiki->findChild<QComboBox *>(u"yonyukikan"_qs), u"0"_qs);
+    QTRY_COMPARE(balances->view()->data().series.constFirst().points.size(), 1);
+    QVERIFY(balances->view()->hasData());
+    QVERIFY(!balances->view()->image().isNull());
 
     auto yokin = std::make_unique<gaikayokin>();
     m_charts->watch(yokin.get());
