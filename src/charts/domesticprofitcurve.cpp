@@ -1,11 +1,9 @@
 #include "domesticprofitcurve.h"
 
 #include "boxtext.h"
-#include "chartcolours.h"
 #include "domesticpricesearch.h"
 #include "domesticprofitandloss.h"
-#include "foundprice.h"
-#include "pricerange.h"
+#include "stockprofitcurve.h"
 
 namespace DomesticProfitCurve {
 
@@ -37,62 +35,23 @@ Outcome<ChartData> compute(const DomesticStockTexts &texts, RuleSet rules, int p
     const auto buying = DomesticProfitAndLoss::buyingSide(start, rules);
     if (!buying)
         return Outcome<ChartData>::failure(buying.message());
-    struct Point
-    {
-        double price;
-        double profit;
-    };
-    auto evaluate = [&](const QString &price) -> Outcome<Point> {
+    const auto evaluate = [&](const QString &price) -> Outcome<QPointF> {
         DomesticStockTexts trial = start;
         trial.urine = price;
         const auto evaluation
             = DomesticProfitAndLoss::evaluate(trial, *buying, Evaluation::AsStored, rules);
         if (!evaluation)
-            return Outcome<Point>::failure(evaluation.message());
-        return Point{*BoxText::readDouble(trial.urine), evaluation->profit};
+            return Outcome<QPointF>::failure(evaluation.message());
+        return QPointF(*BoxText::readDouble(trial.urine), evaluation->profit);
     };
 
-    struct Mark
-    {
-        QString caption;
-        QString price;
-        QColor colour;
-    };
-    QList<Mark> marks{
-        {QStringLiteral("買値"), texts.kaine, ChartColours::buyingPrice},
-        {QStringLiteral("売値"), texts.urine, ChartColours::sellingPrice},
-        {FoundPrice::breakEvenCaption, breakEven->texts.urine, ChartColours::breakEven},
-    };
+    std::optional<QString> targetPrice;
     if (target)
-        marks.append({FoundPrice::targetCaption, (*target)->texts.urine, ChartColours::target});
-
-    ChartData data;
-    data.title = QStringLiteral("売値と損益額");
-    data.xName = QStringLiteral("売値");
-    data.x = {QStringLiteral("売値"), BoxText::Pattern::Currency, {}};
-    data.y = {QStringLiteral("損益額"), BoxText::Pattern::Currency, {}};
-    QList<double> prices;
-    for (const Mark &mark : marks) {
-        const auto point = evaluate(mark.price);
-        if (!point)
-            return Outcome<ChartData>::failure(point.message());
-        data.markers.append({mark.caption, point->price, point->profit, mark.colour});
-        prices.append(point->price);
-    }
-
-    ChartSeries profit;
-    profit.name = QStringLiteral("損益額");
-    profit.colour = ChartColours::curve;
-    profit.tinted = true;
-    profit.points.reserve(points);
-    for (double price : PriceRange::around(prices).steps(points)) {
-        const auto point = evaluate(BoxText::numberToText(price));
-        if (!point)
-            return Outcome<ChartData>::failure(point.message());
-        profit.points.append({point->price, point->profit});
-    }
-    data.series.append(profit);
-    return data;
+        targetPrice = (*target)->texts.urine;
+    return StockProfitCurve::build({texts.kaine, texts.urine, breakEven->texts.urine, targetPrice},
+                                   {QStringLiteral("売値と損益額"), QStringLiteral("売値"),
+                                    BoxText::Pattern::Currency, QStringLiteral("損益額")},
+                                   evaluate, points);
 }
 
 } // namespace DomesticProfitCurve

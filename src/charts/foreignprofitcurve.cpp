@@ -1,11 +1,9 @@
 #include "foreignprofitcurve.h"
 
 #include "boxtext.h"
-#include "chartcolours.h"
 #include "foreignpricesearch.h"
 #include "foreignprofitandloss.h"
-#include "foundprice.h"
-#include "pricerange.h"
+#include "stockprofitcurve.h"
 
 namespace ForeignProfitCurve {
 
@@ -43,47 +41,14 @@ Outcome<ChartData> compute(const ForeignStockTexts &texts, RuleSet rules, int po
         return QPointF(*BoxText::readDouble(trial.urine), *profit);
     };
 
-    struct Mark
-    {
-        QString caption;
-        QString price;
-        QColor colour;
-    };
-    QList<Mark> marks{
-        {QStringLiteral("買値"), texts.kaine, ChartColours::buyingPrice},
-        {QStringLiteral("売値"), texts.urine, ChartColours::sellingPrice},
-        {FoundPrice::breakEvenCaption, breakEven->texts.urine, ChartColours::breakEven},
-    };
+    std::optional<QString> targetPrice;
     if (target)
-        marks.append({FoundPrice::targetCaption, (*target)->texts.urine, ChartColours::target});
-
-    ChartData data;
-    data.title = QStringLiteral("売値(外貨)と損益額(円)");
-    data.xName = QStringLiteral("売値");
-    data.x = {QStringLiteral("売値(外貨)"), BoxText::Pattern::TwoDecimalsBare, {}};
-    data.y = {QStringLiteral("損益額(円)"), BoxText::Pattern::Currency, {}};
-    QList<double> prices;
-    for (const Mark &mark : marks) {
-        const auto point = evaluate(mark.price);
-        if (!point)
-            return Outcome<ChartData>::failure(point.message());
-        data.markers.append({mark.caption, point->x(), point->y(), mark.colour});
-        prices.append(point->x());
-    }
-
-    ChartSeries profit;
-    profit.name = QStringLiteral("損益額");
-    profit.colour = ChartColours::curve;
-    profit.tinted = true;
-    profit.points.reserve(points);
-    for (double price : PriceRange::around(prices).steps(points)) {
-        const auto point = evaluate(BoxText::numberToText(price));
-        if (!point)
-            return Outcome<ChartData>::failure(point.message());
-        profit.points.append(*point);
-    }
-    data.series.append(profit);
-    return data;
+        targetPrice = (*target)->texts.urine;
+    return StockProfitCurve::build({texts.kaine, texts.urine, breakEven->texts.urine, targetPrice},
+                                   {QStringLiteral("売値(外貨)と損益額(円)"),
+                                    QStringLiteral("売値(外貨)"), BoxText::Pattern::TwoDecimalsBare,
+                                    QStringLiteral("損益額(円)")},
+                                   evaluate, points);
 }
 
 } // namespace ForeignProfitCurve

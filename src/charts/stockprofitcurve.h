@@ -1,0 +1,41 @@
+#pragma once
+
+#include "chartdata.h"
+#include "outcome.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the charts of both stock windows share: the marks of the buying, selling, break-even and
+// target prices and the profit line over a range that holds them all, each point the window's
+// own evaluation of one selling price.
+namespace StockProfitCurve {
+
+// The prices to mark, as the selling-price box would take them.
+struct Prices
+{
+    QString buying;
+    QString selling;
+    QString breakEven;
+    std::optional<QString> target; // only with an expected profit
+};
+
+// The chart's captions and the pattern of the price axis.
+struct Captions
+{
+    QString title;
+    QString priceAxis;
+    BoxText::Pattern pricePattern;
+    QString profitAxis;
+};
+
+// Evaluates a selling price: the price as the box reads it back, and the profit as shown.
+using Evaluate = std::function<Outcome<QPointF>(const QString &price)>;
+
+Outcome<ChartData> build(const Prices &prices, const Captions &captions, const Evaluate &evaluate,
+                         int points);
+
+} // namespace StockProfitCurve
