@@ -69,9 +69,11 @@ TableResults::Results foreignStock(const Record &record, RuleSet rules)
     texts.tesuuryoukingakus = record[u"tesuuryoukingakus"_qs];
     const auto calculation = ForeignProfitAndLoss::calculate(texts, rules);
     if (!calculation)
-        return {QStringList(4), calculation.message()};
+        return {QStringList(5), calculation.message()};
+    // The tax on the yen gain has a box of its own only under today's rules; otherwise it
+    // stays empty.
     const ForeignStockTexts &out = calculation->texts;
-    return {{out.kai, out.uri, out.yaku, out.soneki}, {}};
+    return {{out.kai, out.uri, out.yaku, out.capital, out.soneki}, {}};
 }
 
 TableResults::Results domesticDeposit(const Record &record, RuleSet rules)
@@ -141,7 +143,8 @@ QStringList TableResults::resultHeaders(const QString &table)
                 u"消費税"_qs, u"有価証券取引税"_qs, u"キャピタルゲイン課税"_qs,
                 u"損益額"_qs};
     if (table == gaikokukabu)
-        return {u"買付額(外貨）"_qs, u"売付額(外貨)"_qs, u"委託手数料(外貨)"_qs, u"損益額(円)"_qs};
+        return {u"買付額(外貨）"_qs, u"売付額(外貨)"_qs, u"委託手数料(外貨)"_qs,
+                u"キャピタルゲイン課税(円)"_qs, u"損益額(円)"_qs};
     if (table == teikij)
         return {u"利息額"_qs, u"源泉後利息額"_qs};
     if (table == gaikayokin)

@@ -226,9 +226,17 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::newRow("a deposit period that is no number is named")
         << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
         << u"預入期間"_qs;
+    QTest::newRow("the foreign example has no tax column under the old rules")
+        << u"gaikokukabu"_qs << described << Changes{}
+        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, QString(), u"¥15,056"_qs}
+        << QString();
+    QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
+        << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
+        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥3,059"_qs, u"¥11,997"_qs}
+        << QString();
     QTest::newRow("an empty foreign stock record computes nothing")
         << u"gaikokukabu"_qs << described
-        << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}} << QStringList(4)
+        << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}} << QStringList(5)
         << u"入力してください。"_qs;
 }
 
