@@ -2,6 +2,7 @@
 
 #include "axisticks.h"
 #include "colours.h"
+#include "markerlabels.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -156,6 +157,8 @@ ChartView::ChartView(QWidget *parent)
     m_labelBox->setPen(QPen(QColor(0x80, 0x80, 0x80)));
     m_labelBox->setZValue(101);
     hideCrosshair();
+    // The labels go where the plot is once the chart has laid itself out, at every size.
+    connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeMarkerLabels);
 }
 
 ChartView::~ChartView() = default;
@@ -181,6 +184,9 @@ void ChartView::removeEverything()
 {
     hideCrosshair();
     m_first = nullptr;
+    m_markerPoints.clear();
+    qDeleteAll(m_markerLabels);
+    m_markerLabels.clear();
     QChart *drawn = chart();
     drawn->removeAllSeries();
     const QList<QAbstractAxis *> axes = drawn->axes();
@@ -227,6 +233,8 @@ void ChartView::showData(const ChartData &data)
         left.append(marker.y);
     const Range leftRange = paddedRange(left, tinted);
 
+    m_xRange = {xRange.min, xRange.max};
+    m_yRange = {leftRange.min, leftRange.max};
     QCategoryAxis *xAxis = makeAxis(data.x, xRange);
     QCategoryAxis *yAxis = makeAxis(data.y, leftRange);
     drawn->addAxis(xAxis, Qt::AlignBottom);
@@ -293,13 +301,60 @@ void ChartView::showData(const ChartData &data)
         point->setColor(marker.colour);
         point->setBorderColor(Qt::black);
         point->setMarkerSize(10);
-        point->setPointLabelsFormat(marker.caption + QLatin1Char(' ')
-                                    + axisText(data.x, marker.x, true));
-        point->setPointLabelsColor(marker.colour.darker(130));
-        point->setPointLabelsClipping(false);
-        point->setPointLabelsVisible(true);
         add(point, false, false);
+        m_markerPoints.append(point);
+
+        auto *label = new QGraphicsSimpleTextItem(
+            marker.caption + QLatin1Char(' ') + axisText(data.x, marker.x, true), drawn);
+        label->setBrush(marker.colour.darker(130));
+        label->setZValue(50);
+        m_markerLabels.append(label);
     }
+    placeMarkerLabels();
+}
+
+void ChartView::placeMarkerLabels()
+{
+    if (m_markerLabels.isEmpty())
+        return;
+    // The points are found from the plot and the axes' ranges rather than through a series,
+    // whose own idea of the plot may not follow a new layout until it is drawn.
+    const QRectF plot = chart()->plotArea();
+    auto position = [&](const ChartMarker &marker) {
+        const double x
+            = plot.left()
+              + (marker.x - m_xRange.first) / (m_xRange.second - m_xRange.first) * plot.width();
+        const double y
+            = plot.bottom()
+              - (marker.y - m_yRange.first) / (m_yRange.second - m_yRange.first) * plot.height();
+        return QPointF(x, y);
+    };
+    QList<MarkerLabels::Mark> marks;
+    marks.reserve(m_markerLabels.size());
+    for (qsizetype i = 0; i < m_markerLabels.size(); ++i) {
+        const QPointF point = position(m_data.markers.at(i));
+        marks.append({point.x(), point, m_markerLabels.at(i)->boundingRect().size()});
+    }
+    const QList<QRectF> places = MarkerLabels::place(marks, plot);
+    for (qsizetype i = 0; i < m_markerLabels.size(); ++i)
+        m_markerLabels.at(i)->setPos(places.at(i).topLeft());
+}
+
+QList<ChartView::MarkerLabel> ChartView::markerLabels() const
+{
+    QList<MarkerLabel> labels;
+    for (qsizetype i = 0; i < m_markerLabels.size(); ++i) {
+        const QGraphicsSimpleTextItem *label = m_markerLabels.at(i);
+        const ChartMarker &marker = m_data.markers.at(i);
+        const QPointF point = chart()->mapToPosition({marker.x, marker.y}, m_markerPoints.at(i));
+        labels.append({label->text(), label->sceneBoundingRect(), chart()->mapToScene(point).x()});
+    }
+    return labels;
+}
+
+QRectF ChartView::plotArea() const
+{
+    return chart()->mapRectToScene(chart()->plotArea());
 }
 
 QString ChartView::readingAt(qsizetype index) const
@@ -367,6 +422,7 @@ void ChartView::resizeEvent(QResizeEvent *event)
 {
     hideCrosshair();
     QChartView::resizeEvent(event);
+    placeMarkerLabels();
 }
 
 void ChartView::showCrosshair(qsizetype index)

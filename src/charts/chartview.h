@@ -4,11 +4,14 @@
 
 #include <QChartView>
 
+#include <utility>
+
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QPrinter;
+class QScatterSeries;
 
 // Draws a ChartData: its series against axes numbered in the windows' display patterns, the
 // region above zero of a tinted series in profit green and below in loss red, a line and a
@@ -36,6 +39,17 @@ public:
     // Where the index-th point of the first series lies in the view's coordinates.
     QPoint positionOf(qsizetype index) const;
 
+    // A marker's label as drawn, in the scene's coordinates.
+    struct MarkerLabel
+    {
+        QString text;
+        QRectF rect;
+        double lineX = 0; // where the marker's dashed line runs
+    };
+    QList<MarkerLabel> markerLabels() const;
+    // The area inside the axes, in the scene's coordinates.
+    QRectF plotArea() const;
+
     // The chart as drawn, without the crosshair, at the view's size.
     QImage image();
     // The chart on the printer's first page, as large as the page allows.
@@ -54,10 +68,18 @@ private:
     void removeEverything();
     void showCrosshair(qsizetype index);
     void hideCrosshair();
+    void placeMarkerLabels();
 
     ChartData m_data;
     bool m_hasData = false;
     QLineSeries *m_first = nullptr; // the first series as drawn: maps values to positions
+
+    // Each marker's point (drawn against the axes the marker is read on) and its label.
+    QList<QScatterSeries *> m_markerPoints;
+    QList<QGraphicsSimpleTextItem *> m_markerLabels;
+    // The ranges of the x axis and the axis at the left, as drawn.
+    std::pair<double, double> m_xRange{0, 1};
+    std::pair<double, double> m_yRange{0, 1};
 
     QGraphicsLineItem *m_vertical = nullptr;
     QGraphicsLineItem *m_horizontal = nullptr;

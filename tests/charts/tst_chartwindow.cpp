@@ -44,6 +44,9 @@ private slots:
     void foreignChart();
     void depositCharts();
     void crosshairReadsTheNearestPoint();
+    void markerLabelsOfCloseTypedPricesKeepClear();
+    void markerLabelsKeepClear_data();
+    void markerLabelsKeepClear();
     void savesThePngOfTheChartsSize();
     void printsTheChart();
     void closesWithItsCalculator();
@@ -86,6 +89,27 @@ private:
                 return marker.x;
         }
         return -1;
+    }
+
+    // What is wrong with the marker labels as the view draws them now: a label outside the plot,
+    // on its own dashed line, or over another label; empty when nothing is.
+    static QString labelClashes(const ChartView *view)
+    {
+        const QRectF plot = view->plotArea();
+        const QList<ChartView::MarkerLabel> labels = view->markerLabels();
+        QStringList clashes;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            const ChartView::MarkerLabel &label = labels.at(i);
+            if (!plot.contains(label.rect))
+                clashes.append(label.text + u" leaves the plot"_qs);
+            if (label.rect.left() <= label.lineX && label.lineX <= label.rect.right())
+                clashes.append(label.text + u" lies on its line"_qs);
+            for (qsizetype j = i + 1; j < labels.size(); ++j) {
+                if (label.rect.intersects(labels.at(j).rect))
+                    clashes.append(label.text + u" overlaps "_qs + labels.at(j).text);
+            }
+        }
+        return clashes.join(u"; "_qs);
     }
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -325,6 +349,74 @@ void tst_ChartWindow::crosshairReadsTheNearestPoint()
     // Outside the plot the crosshair goes.
     movePointer(view, QPoint(2, 2));
     QCOMPARE(view->reading(), QString());
+}
+
+void tst_ChartWindow::markerLabelsOfCloseTypedPricesKeepClear()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    ChartView *view = chart->view();
+    // The target price of 150,000 yen lies near the selling price of 1,200 yen, as the
+    // break-even price of 1,037 yen lies near the buying price of 1,000 yen.
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "kitairieki"), u"150000"_qs);
+    QTRY_COMPARE(view->markerLabels().size(), 4);
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+
+    QStringList texts;
+    for (const ChartView::MarkerLabel &label : view->markerLabels())
+        texts.append(label.text);
+    QCOMPARE(texts, QStringList({u"買値 ¥1,000"_qs, u"売値 ¥1,200"_qs, u"損益分岐点売値 ¥1,037"_qs,
+                                 u"期待利益達成のための売値 ¥1,190"_qs}));
+
+    // At the window's own size and whenever it is resized, the labels find their places anew.
+    for (QSize size : {chart->size(), QSize(560, 380), QSize(1200, 800)}) {
+        chart->resize(size);
+        QTRY_COMPARE(labelClashes(view), QString());
+    }
+}
+
+void tst_ChartWindow::markerLabelsKeepClear_data()
+{
+    QTest::addColumn<QList<double>>("prices");
+    QTest::addColumn<QSize>("size");
+
+    // 640 x 420 is the smallest the chart window lets its view become.
+    QTest::newRow("four marks at one price") << QList<double>{50, 50, 50, 50} << QSize(640, 420);
+    QTest::newRow("marks at both ends of the axis")
+        << QList<double>{0, 1, 99, 100} << QSize(640, 420);
+    QTest::newRow("close marks in the smallest view")
+        << QList<double>{40, 41, 42, 43} << QSize(640, 420);
+    QTest::newRow("close marks near the end of a large view")
+        << QList<double>{96, 97, 98, 99} << QSize(1400, 900);
+}
+
+void tst_ChartWindow::markerLabelsKeepClear()
+{
+    QFETCH(QList<double>, prices);
+    QFETCH(QSize, size);
+
+    ChartData data;
+    data.xName = u"売値"_qs;
+    data.y.title = u"損益額"_qs;
+    ChartSeries curve{u"損益額"_qs, {}, Qt::darkBlue};
+    curve.tinted = true;
+    for (int x = 0; x <= 100; ++x)
+        curve.points.append({double(x), x * 1000.0 - 40'000});
+    data.series.append(curve);
+    const QStringList captions{u"買値"_qs, u"売値"_qs, FoundPrice::breakEvenCaption,
+                               FoundPrice::targetCaption};
+    for (qsizetype i = 0; i < prices.size(); ++i)
+        data.markers.append({captions.at(i), prices.at(i), prices.at(i) * 1000 - 40'000, Qt::red});
+
+    ChartView view;
+    view.resize(size);
+    view.showData(data);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.markerLabels().size(), prices.size());
+    QTRY_COMPARE(labelClashes(&view), QString());
 }
 
 void tst_ChartWindow::savesThePngOfTheChartsSize()
