@@ -185,7 +185,8 @@ void ChartView::removeEverything()
     hideCrosshair();
     m_first = nullptr;
     m_markerPoints.clear();
-    qDeleteAll(m_markerLabels);
+    for (QGraphicsSimpleTextItem *label : std::as_const(m_markerLabels))
+        delete label->parentItem();
     m_markerLabels.clear();
     QChart *drawn = chart();
     drawn->removeAllSeries();
@@ -304,10 +305,16 @@ void ChartView::showData(const ChartData &data)
         add(point, false, false);
         m_markerPoints.append(point);
 
+        // On a light ground, so that a curve or the zero line behind it does not blur it.
+        auto *ground = new QGraphicsRectItem(drawn);
+        ground->setPen(Qt::NoPen);
+        ground->setBrush(QColor(0xFF, 0xFF, 0xFF, 0xC8));
+        ground->setZValue(50);
         auto *label = new QGraphicsSimpleTextItem(
-            marker.caption + QLatin1Char(' ') + axisText(data.x, marker.x, true), drawn);
+            marker.caption + QLatin1Char(' ') + axisText(data.x, marker.x, true), ground);
         label->setBrush(marker.colour.darker(130));
-        label->setZValue(50);
+        label->setPos(2, 1);
+        ground->setRect(QRectF(QPointF(0, 0), label->boundingRect().size() + QSizeF(4, 2)));
         m_markerLabels.append(label);
     }
     placeMarkerLabels();
@@ -333,11 +340,11 @@ void ChartView::placeMarkerLabels()
     marks.reserve(m_markerLabels.size());
     for (qsizetype i = 0; i < m_markerLabels.size(); ++i) {
         const QPointF point = position(m_data.markers.at(i));
-        marks.append({point.x(), point, m_markerLabels.at(i)->boundingRect().size()});
+        marks.append({point.x(), point, m_markerLabels.at(i)->parentItem()->boundingRect().size()});
     }
     const QList<QRectF> places = MarkerLabels::place(marks, plot);
     for (qsizetype i = 0; i < m_markerLabels.size(); ++i)
-        m_markerLabels.at(i)->setPos(places.at(i).topLeft());
+        m_markerLabels.at(i)->parentItem()->setPos(places.at(i).topLeft());
 }
 
 QList<ChartView::MarkerLabel> ChartView::markerLabels() const
@@ -347,7 +354,8 @@ QList<ChartView::MarkerLabel> ChartView::markerLabels() const
         const QGraphicsSimpleTextItem *label = m_markerLabels.at(i);
         const ChartMarker &marker = m_data.markers.at(i);
         const QPointF point = chart()->mapToPosition({marker.x, marker.y}, m_markerPoints.at(i));
-        labels.append({label->text(), label->sceneBoundingRect(), chart()->mapToScene(point).x()});
+        labels.append({label->text(), label->parentItem()->sceneBoundingRect(),
+                       chart()->mapToScene(point).x()});
     }
     return labels;
 }

@@ -39,7 +39,7 @@ public:
     // Where the index-th point of the first series lies in the view's coordinates.
     QPoint positionOf(qsizetype index) const;
 
-    // A marker's label as drawn, in the scene's coordinates.
+    // A marker's label as drawn, with its ground, in the scene's coordinates.
     struct MarkerLabel
     {
         QString text;
@@ -74,7 +74,8 @@ private:
     bool m_hasData = false;
     QLineSeries *m_first = nullptr; // the first series as drawn: maps values to positions
 
-    // Each marker's point (drawn against the axes the marker is read on) and its label.
+    // Each marker's point (drawn against the axes the marker is read on) and its label, drawn
+    // on a ground of its own.
     QList<QScatterSeries *> m_markerPoints;
     QList<QGraphicsSimpleTextItem *> m_markerLabels;
     // The ranges of the x axis and the axis at the left, as drawn.

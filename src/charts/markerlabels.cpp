@@ -22,7 +22,7 @@ bool crossesLine(const QRectF &rect, double x)
 
 bool coversPoint(const QRectF &rect, QPointF point)
 {
-    const double r = pointRadius + 1;
+    const double r = pointRadius + 2;
     return rect.intersects(QRectF(point.x() - r, point.y() - r, 2 * r, 2 * r));
 }
 
@@ -67,11 +67,12 @@ QList<double> topsNear(double best, double h, const QRectF &plot)
 }
 
 // The lefts to try: beside the line at the right, then at the left; where the plot is too
-// narrow for that, any left that keeps the label inside the plot, nearest the line first.
+// narrow for that, any left that keeps the label inside the plot, from centred over the line
+// outwards, leftwards first.
 QList<double> leftsBeside(const Mark &mark, const QRectF &plot, Strictness strictness)
 {
     const double w = mark.size.width();
-    QList<double> lefts{mark.lineX + gap, mark.lineX - gap - w};
+    QList<double> lefts{mark.lineX + besideLine, mark.lineX - besideLine - w};
     if (strictness == Strictness::InsidePlot) {
         const double step = std::max(w / 4, 1.0);
         for (double left = mark.lineX - w / 2; left > plot.left() - step; left -= step)
@@ -113,7 +114,7 @@ QList<QRectF> place(const QList<Mark> &marks, const QRectF &plot)
         // A plot too small for every label: the label stays beside its line, as far inside the
         // plot as it goes.
         if (chosen.isNull()) {
-            const double left = std::clamp(mark.lineX + gap, plot.left(),
+            const double left = std::clamp(mark.lineX + besideLine, plot.left(),
                                            std::max(plot.left(), plot.right() - mark.size.width()));
             const double top = std::clamp(mark.point.y() - h / 2, plot.top(),
                                           std::max(plot.top(), plot.bottom() - h));
