@@ -165,6 +165,11 @@ void kokunaiteiki::Command8_Click()
 void kokunaiteiki::rulesChanged()
 {
     // No result on screen may have been made under other rules.
+    blankResults();
+}
+
+void kokunaiteiki::blankResults()
+{
     for (QLineEdit *result : {risokugaku, gensenrisokugaku}) {
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
@@ -173,10 +178,7 @@ void kokunaiteiki::rulesChanged()
 
 void kokunaiteiki::Data4_RecordReset(int, int)
 {
-    for (QLineEdit *result : {risokugaku, gensenrisokugaku}) {
-        result->setText(BoxText::emptyResultMarker);
-        Colours::setBackground(result, Colours::resultGrey);
-    }
+    blankResults();
     // The reformatted principal belongs to the record now current.
     showPrincipalAsCurrency();
 }

@@ -52,6 +52,7 @@ private:
     void Command8_Click();
     void Data4_RecordReset(int action, int save);
     void rulesChanged();
+    void blankResults();
     void showPrincipalAsCurrency();
 
     RuleSetLabel *lblRuleSet;

@@ -230,13 +230,8 @@ void kokunaikabu::reformatInputs()
 void kokunaikabu::recordReset(int, int)
 {
     kitairieki->clear();
-    for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital, soneki}) {
-        Colours::setBackground(box, Colours::resultGrey);
-        setText(box, BoxText::emptyResultMarker);
-    }
-    Colours::setForeground(Label8, Colours::resultGrey);
+    blankResults();
     reformatInputs();
-    Colours::setBackground(urine, Colours::white);
 }
 
 void kokunaikabu::blankResults()
@@ -261,7 +256,7 @@ void kokunaikabu::Command6_Click()
     kitairieki->clear();
     FoundPrice::unmark(urine, Label8);
 
-    const auto calculation = DomesticProfitAndLoss::calculate(m_boxes.read(), lblRuleSet->rules());
+    const auto calculation = DomesticProfitAndLoss::calculate(m_boxes.read(), rules());
     if (!calculation) {
         showMessage(this, calculation.message());
         return;
@@ -279,12 +274,12 @@ void kokunaikabu::Command6_Click()
 void kokunaikabu::Command13_Click()
 {
     kitairieki->clear();
-    showSearch(DomesticPriceSearch::breakEven(m_boxes.read(), lblRuleSet->rules()));
+    showSearch(DomesticPriceSearch::breakEven(m_boxes.read(), rules()));
 }
 
 void kokunaikabu::Command1_Click()
 {
-    showSearch(DomesticPriceSearch::targetPrice(m_boxes.read(), lblRuleSet->rules()));
+    showSearch(DomesticPriceSearch::targetPrice(m_boxes.read(), rules()));
 }
 
 void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)

@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,11 +118,10 @@ void gaikokukabu::buildForm()
         {{QStringLiteral("買付額(外貨）"), QStringLiteral("kai"), &kai},
          {QStringLiteral("売付額(外貨)"), QStringLiteral("uri"), &uri},
          {QStringLiteral("委託手数料(外貨)"), QStringLiteral("yaku"), &yaku},
-         {QStringLiteral("キャピタルゲイン課税(円)"), QStringLiteral("capital"), &capital},
+         {QStringLiteral("キャピタルゲイン課税(円)"), QStringLiteral("capital"), &capital,
+          &capitalCaption},
          {QStringLiteral("損益額(円)"), QStringLiteral("soneki"), &soneki}},
         this);
-    capitalCaption = qobject_cast<QLabel *>(
-        static_cast<QGridLayout *>(results->layout())->itemAtPosition(3, 0)->widget());
     capitalCaption->setObjectName(QStringLiteral("lblCapital"));
     capitalCaption->setVisible(false);
     capital->setVisible(false);
@@ -226,11 +224,7 @@ void gaikokukabu::closeEvent(QCloseEvent *event)
 void gaikokukabu::recordReset(int, int)
 {
     kitairieki->clear();
-    for (QLineEdit *box : {kai, uri, yaku, capital, soneki}) {
-        Colours::setBackground(box, Colours::resultGrey);
-        box->setText(BoxText::emptyResultMarker);
-    }
-    Colours::setForeground(Label8, Colours::resultGrey);
+    blankResults();
     for (const auto &[box, pattern] :
          {std::pair{kaine, Pattern::TwoDecimalsBare}, std::pair{kabusuu, Pattern::Whole},
           std::pair{urine, Pattern::TwoDecimalsBare}}) {
@@ -238,16 +232,20 @@ void gaikokukabu::recordReset(int, int)
         if (formatted != box->text())
             box->setText(formatted);
     }
-    Colours::setBackground(urine, Colours::white);
 }
 
 void gaikokukabu::rulesChanged()
 {
-    const bool current = RuleSets::isCurrent(lblRuleSet->rules());
+    const bool current = RuleSets::isCurrent(rules());
     capitalCaption->setVisible(current);
     capital->setVisible(current);
-    // No result on screen may have been made under other rules. A found price stays as the
-    // selling price, but no longer marked as found.
+    // No result on screen may have been made under other rules.
+    blankResults();
+}
+
+void gaikokukabu::blankResults()
+{
+    // A found price stays as the selling price, but no longer marked as found.
     for (QLineEdit *box : {kai, uri, yaku, capital, soneki}) {
         Colours::setBackground(box, Colours::resultGrey);
         box->setText(BoxText::emptyResultMarker);
@@ -257,7 +255,7 @@ void gaikokukabu::rulesChanged()
 
 QList<QLineEdit *> gaikokukabu::amountResults() const
 {
-    if (RuleSets::isCurrent(lblRuleSet->rules()))
+    if (RuleSets::isCurrent(rules()))
         return {kai, uri, yaku, capital};
     return {kai, uri, yaku};
 }
@@ -272,7 +270,7 @@ void gaikokukabu::Command6_Click()
     kitairieki->clear();
     FoundPrice::unmark(urine, Label8);
 
-    const auto calculation = ForeignProfitAndLoss::calculate(m_boxes.read(), lblRuleSet->rules());
+    const auto calculation = ForeignProfitAndLoss::calculate(m_boxes.read(), rules());
     if (!calculation) {
         showMessage(this, calculation.message());
         return;
@@ -286,12 +284,12 @@ void gaikokukabu::Command6_Click()
 void gaikokukabu::Command13_Click()
 {
     kitairieki->clear();
-    showSearch(ForeignPriceSearch::breakEven(m_boxes.read(), lblRuleSet->rules()));
+    showSearch(ForeignPriceSearch::breakEven(m_boxes.read(), rules()));
 }
 
 void gaikokukabu::Command1_Click()
 {
-    showSearch(ForeignPriceSearch::targetPrice(m_boxes.read(), lblRuleSet->rules()));
+    showSearch(ForeignPriceSearch::targetPrice(m_boxes.read(), rules()));
 }
 
 void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)

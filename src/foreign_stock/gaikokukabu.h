@@ -68,6 +68,8 @@ private:
     void bindRecords();
     void showSearch(const Outcome<ForeignPriceSearch::Result> &search);
     void rulesChanged();
+    // Every result box blank and grey, the selling price no longer marked as found.
+    void blankResults();
     // The result boxes the calculations colour yellow: the tax on the gain only under today's
     // rules, which alone show it.
     QList<QLineEdit *> amountResults() const;

@@ -526,6 +526,19 @@ void SimDatabase::noteFailure(const QSqlError &error)
     }
 }
 
+void SimDatabase::noteError(const QSqlError &error)
+{
+    noteFailure(error);
+    m_error = sqlError(error);
+}
+
+bool SimDatabase::refuseClosed()
+{
+    m_failure = Failure::Other;
+    m_error = sqlError(u"ファイルが開かれていません"_qs);
+    return false;
+}
+
 // The failure noted last, in the user's words; SQLite's own text where there are none.
 QString SimDatabase::sqlError(const QSqlError &error) const
 {
@@ -563,8 +576,7 @@ int SimDatabase::count()
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(u"SELECT count(*) FROM %1"_qs.arg(quoted(m_table))) || !query.next()) {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
         return -1;
     }
     const int n = query.value(0).toInt();
@@ -609,8 +621,7 @@ std::optional<SimDatabase::Row> SimDatabase::fetch(Step step, qint64 from,
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     const auto fail = [&] {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
         query.finish();
         if (failed)
             *failed = true;
@@ -642,11 +653,8 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
     m_failure = Failure::None;
     if (values.isEmpty())
         return true;
-    if (!isOpen()) {
-        m_failure = Failure::Other;
-        m_error = sqlError(u"ファイルが開かれていません"_qs);
-        return false;
-    }
+    if (!isOpen())
+        return refuseClosed();
     QStringList assignments;
     for (const auto &[column, value] : values)
         assignments.append(quoted(column) + u" = ?"_qs);
@@ -655,8 +663,7 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
     // included, comes with SQLite's code.
     QSqlQuery query(m_db);
     const auto fail = [&] {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
         return false;
     };
     bool ok = query.exec(u"BEGIN IMMEDIATE"_qs);
@@ -691,17 +698,13 @@ bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>>
 bool SimDatabase::readAll(const QStringList &columns,
                           const std::function<bool(const QList<QVariant> &values)> &each)
 {
-    if (!isOpen()) {
-        m_failure = Failure::Other;
-        m_error = sqlError(u"ファイルが開かれていません"_qs);
-        return false;
-    }
+    if (!isOpen())
+        return refuseClosed();
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.exec(
             u"SELECT %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(columns), quoted(m_table)))) {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
         return false;
     }
     QList<QVariant> values(columns.size());
@@ -715,8 +718,7 @@ bool SimDatabase::readAll(const QStringList &columns,
     }
     const bool failed = query.lastError().isValid();
     if (failed) {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
     }
     query.finish();
     return !failed;
@@ -739,18 +741,14 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
         *filled = 0;
     if (appended)
         *appended = 0;
-    if (!isOpen()) {
-        m_failure = Failure::Other;
-        m_error = sqlError(u"ファイルが開かれていません"_qs);
-        return false;
-    }
+    if (!isOpen())
+        return refuseClosed();
     if (rows.isEmpty())
         return true;
 
     QSqlQuery query(m_db);
     const auto fail = [&] {
-        noteFailure(query.lastError());
-        m_error = sqlError(query.lastError());
+        noteError(query.lastError());
         query.finish();
         QSqlQuery rollback(m_db);
         rollback.exec(u"ROLLBACK"_qs);
@@ -790,8 +788,7 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
     QSqlQuery update(m_db);
     QSqlQuery insert(m_db);
     const auto failWith = [&](QSqlQuery &failed) {
-        noteFailure(failed.lastError());
-        m_error = sqlError(failed.lastError());
+        noteError(failed.lastError());
         update.finish();
         insert.finish();
         QSqlQuery rollback(m_db);

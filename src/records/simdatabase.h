@@ -131,6 +131,10 @@ private:
     QString checkTable(const QString &table, const QStringList &columns);
     bool rollBackHotJournal(const QString &path);
     void noteFailure(const QSqlError &error);
+    // A statement on the open table failed: its failure noted and told in the user's words.
+    void noteError(const QSqlError &error);
+    // The table is not open: nothing can be read or written.
+    bool refuseClosed();
     bool openConnection(const QString &path, bool readOnly);
     void closeConnection();
     QString sqlError(const QString &why) const;

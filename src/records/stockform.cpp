@@ -124,7 +124,10 @@ QGroupBox *resultGroup(const QString &name, const QList<ResultRow> &rows, QWidge
     int row = 0;
     for (const ResultRow &result : rows) {
         *result.box = resultBox(result.name, group);
-        grid->addWidget(new QLabel(result.caption, group), row, 0);
+        auto *caption = new QLabel(result.caption, group);
+        if (result.captionLabel)
+            *result.captionLabel = caption;
+        grid->addWidget(caption, row, 0);
         grid->addWidget(*result.box, row, 1);
         ++row;
     }

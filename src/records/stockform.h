@@ -49,12 +49,14 @@ struct Row
 // The group "入力項目".
 QGroupBox *inputGroup(const QString &name, const QList<Row> &rows, QWidget *parent);
 
-// A row of the results group: its caption, and the name and place of the result box it makes.
+// A row of the results group: its caption, the name and place of the result box it makes, and
+// where to keep the caption's label when the window shows or hides the row.
 struct ResultRow
 {
     QString caption;
     QString name;
     QLineEdit **box;
+    QLabel **captionLabel = nullptr;
 };
 // The group "損益シミュレーション".
 QGroupBox *resultGroup(const QString &name, const QList<ResultRow> &rows, QWidget *parent);

@@ -26,9 +26,6 @@ public:
     void importTable();
     void backup();
 
-    // The table of the calculator window active last, or empty when there was none.
-    QString lastCalculatorTable() const { return m_lastTable; }
-
 private:
     // Asks which table; empty when the user cancelled.
     QString chooseTable(const QString &title, const QString &text);

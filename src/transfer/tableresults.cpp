@@ -124,11 +124,6 @@ QString TableResults::caption(const QString &table)
     return table;
 }
 
-QString TableResults::windowName(const QString &table)
-{
-    return table == teikij ? u"kokunaiteiki"_qs : table;
-}
-
 QString TableResults::tableOfWindow(const QString &windowName)
 {
     if (windowName == u"kokunaiteiki")

@@ -18,8 +18,7 @@ public:
     static const QStringList &tableNames();
     // The menu caption of the calculator that owns `table` ("国内株").
     static QString caption(const QString &table);
-    // The objectName of the window that shows `table`, and the table a window shows.
-    static QString windowName(const QString &table);
+    // The table that the window of that objectName shows; empty for any other window.
     static QString tableOfWindow(const QString &windowName);
 
     // The labels of the result boxes of `table`, in the window's order, and the header of the
