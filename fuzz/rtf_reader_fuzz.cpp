@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the RTF reader, both as a whole document and as text pasted at a
 // cursor. What it reads must survive the writer and read back to the same text.
-#include "rtfreader.h"
-#include "rtfwriter.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 #include <QGuiApplication>
 #include <QTextBlock>

@@ -3,11 +3,11 @@
 // rendering the view into an image as the screen would show it. The yen deposit runs 499 months,
 // so that each of its two lines has 500 points. Prints the figures in
 // milliseconds; checks nothing.
-#include "chartview.h"
-#include "domesticdepositcurve.h"
-#include "domesticprofitcurve.h"
-#include "foreigndepositcurve.h"
-#include "foreignprofitcurve.h"
+#include "charts/chartview.h"
+#include "charts/domesticdepositcurve.h"
+#include "charts/domesticprofitcurve.h"
+#include "charts/foreigndepositcurve.h"
+#include "charts/foreignprofitcurve.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,8 +17,8 @@
 //   --shape    runs only the named parts: japanese, plain, runs, paragraphs, fonts
 // Each measurement runs in a child process of its own, so that its peak memory is its own.
 
-#include "rtfreader.h"
-#include "rtfwriter.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

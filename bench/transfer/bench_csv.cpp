@@ -1,10 +1,10 @@
 // Times the CSV import and the export with results of 100,000 filled records of each
 // calculator table, on files made for the run in a temporary folder. Prints the figures and
 // whether a second export gives the same bytes; checks nothing else.
-#include "csvexport.h"
-#include "csvimport.h"
-#include "csvwriter.h"
-#include "simdatabase.h"
+#include "store/simdatabase.h"
+#include "transfer/csvexport.h"
+#include "transfer/csvimport.h"
+#include "transfer/csvwriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

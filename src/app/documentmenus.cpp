@@ -1,11 +1,11 @@
-#include "documentmenus.h"
+#include "app/documentmenus.h"
 
-#include "documentframe.h"
-#include "editcommands.h"
-#include "filecommands.h"
-#include "fonttoolbar.h"
-#include "formattoolbar.h"
-#include "mainmenubar.h"
+#include "app/fonttoolbar.h"
+#include "app/formattoolbar.h"
+#include "app/mainmenubar.h"
+#include "documents/documentframe.h"
+#include "documents/editcommands.h"
+#include "documents/filecommands.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "emptyregistry.h"
+#include "app/emptyregistry.h"
 
 bool EmptyRegistry::openKey(Root, const QByteArray &, quint32, Key &key)
 {

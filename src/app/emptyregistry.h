@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry.h"
+#include "app/registry.h"
 
 // The registry of a system that has none: no key can be opened. This is the registry of the
 // program on Linux, where the system information tool does not exist either.

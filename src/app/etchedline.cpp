@@ -1,4 +1,4 @@
-#include "etchedline.h"
+#include "app/etchedline.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "fonttoolbar.h"
+#include "app/fonttoolbar.h"
 
-#include "twips.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "formattoolbar.h"
+#include "app/formattoolbar.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,12 +1,12 @@
-#include "frmabout.h"
+#include "app/frmabout.h"
 
-#include "appresources.h"
-#include "appversion.h"
-#include "dialogs.h"
-#include "etchedline.h"
-#include "stretchedpicture.h"
-#include "sysinfo.h"
-#include "twips.h"
+#include "app/appresources.h"
+#include "app/appversion.h"
+#include "app/etchedline.h"
+#include "app/stretchedpicture.h"
+#include "app/sysinfo.h"
+#include "widgets/dialogs.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "frmsplash.h"
+#include "app/frmsplash.h"
 
-#include "appresources.h"
-#include "twips.h"
+#include "app/appresources.h"
+#include "widgets/twips.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

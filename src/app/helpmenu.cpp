@@ -1,9 +1,9 @@
-#include "helpmenu.h"
+#include "app/helpmenu.h"
 
-#include "frmabout.h"
-#include "helpdialog.h"
-#include "mainmenubar.h"
-#include "programfolder.h"
+#include "app/frmabout.h"
+#include "app/mainmenubar.h"
+#include "help/helpdialog.h"
+#include "store/programfolder.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "emptyregistry.h"
-#include "processlauncher.h"
+#include "app/emptyregistry.h"
+#include "app/processlauncher.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "mainmenubar.h"
+#include "app/mainmenubar.h"
 
-#include "ruleset.h"
+#include "rules/ruleset.h"
 
 #include <QAction>
 #include <QActionGroup>

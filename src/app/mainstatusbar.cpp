@@ -1,6 +1,6 @@
-#include "mainstatusbar.h"
+#include "app/mainstatusbar.h"
 
-#include "clock.h"
+#include "app/clock.h"
 
 #include <QLabel>
 

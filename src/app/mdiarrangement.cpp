@@ -1,4 +1,4 @@
-#include "mdiarrangement.h"
+#include "app/mdiarrangement.h"
 
 #include <QList>
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "menubarrows.h"
+#include "app/menubarrows.h"
 
 #include <QAction>
 #include <QEvent>

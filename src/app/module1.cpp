@@ -1,8 +1,8 @@
-#include "module1.h"
+#include "app/module1.h"
 
-#include "frmmain.h"
-#include "frmsplash.h"
-#include "systemclock.h"
+#include "app/frmmain.h"
+#include "app/frmsplash.h"
+#include "app/systemclock.h"
 
 #include <QApplication>
 #include <QPointer>

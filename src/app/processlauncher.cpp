@@ -1,4 +1,4 @@
-#include "processlauncher.h"
+#include "app/processlauncher.h"
 
 #include <QFileInfo>
 #include <QProcess>

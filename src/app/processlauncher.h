@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programlauncher.h"
+#include "app/programlauncher.h"
 
 // Starts programs as processes of their own that outlive this one.
 class ProcessLauncher : public ProgramLauncher

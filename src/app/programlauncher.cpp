@@ -1,3 +1,3 @@
-#include "programlauncher.h"
+#include "app/programlauncher.h"
 
 ProgramLauncher::~ProgramLauncher() = default;

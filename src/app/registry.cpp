@@ -1,3 +1,3 @@
-#include "registry.h"
+#include "app/registry.h"
 
 Registry::~Registry() = default;

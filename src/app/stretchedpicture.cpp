@@ -1,4 +1,4 @@
-#include "stretchedpicture.h"
+#include "app/stretchedpicture.h"
 
 #include <QPainter>
 

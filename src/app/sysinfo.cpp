@@ -1,7 +1,7 @@
-#include "sysinfo.h"
+#include "app/sysinfo.h"
 
-#include "dialogs.h"
-#include "programlauncher.h"
+#include "app/programlauncher.h"
+#include "widgets/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

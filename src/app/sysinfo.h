@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry.h"
+#include "app/registry.h"
 
 #include <QString>
 

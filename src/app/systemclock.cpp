@@ -1,4 +1,4 @@
-#include "systemclock.h"
+#include "app/systemclock.h"
 
 QDateTime SystemClock::now() const
 {

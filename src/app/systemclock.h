@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "app/clock.h"
 
 // The computer's own clock, in local time.
 class SystemClock : public Clock

@@ -1,4 +1,4 @@
-#include "windowmenu.h"
+#include "app/windowmenu.h"
 
 #include <QAction>
 #include <QMdiArea>

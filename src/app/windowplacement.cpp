@@ -1,7 +1,7 @@
-#include "windowplacement.h"
+#include "app/windowplacement.h"
 
-#include "boxtext.h"
-#include "twips.h"
+#include "numbers/boxtext.h"
+#include "widgets/twips.h"
 
 #include <QEvent>
 #include <QGuiApplication>

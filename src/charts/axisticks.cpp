@@ -1,4 +1,4 @@
-#include "axisticks.h"
+#include "charts/axisticks.h"
 
 #include <cmath>
 

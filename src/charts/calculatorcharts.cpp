@@ -1,15 +1,15 @@
-#include "calculatorcharts.h"
+#include "charts/calculatorcharts.h"
 
-#include "chartwindow.h"
-#include "dialogs.h"
-#include "domesticdepositcurve.h"
-#include "domesticprofitcurve.h"
-#include "foreigndepositcurve.h"
-#include "foreignprofitcurve.h"
-#include "gaikayokin.h"
-#include "gaikokukabu.h"
-#include "kokunaikabu.h"
-#include "kokunaiteiki.h"
+#include "charts/chartwindow.h"
+#include "charts/domesticdepositcurve.h"
+#include "charts/domesticprofitcurve.h"
+#include "charts/foreigndepositcurve.h"
+#include "charts/foreignprofitcurve.h"
+#include "deposits/gaikayokin.h"
+#include "deposits/kokunaiteiki.h"
+#include "domestic_stock/kokunaikabu.h"
+#include "foreign_stock/gaikokukabu.h"
+#include "widgets/dialogs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colours.h"
+#include "widgets/colours.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boxtext.h"
+#include "numbers/boxtext.h"
 
 #include <QColor>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "chartview.h"
+#include "charts/chartview.h"
 
-#include "axisticks.h"
-#include "colours.h"
-#include "markerlabels.h"
+#include "charts/axisticks.h"
+#include "charts/markerlabels.h"
+#include "widgets/colours.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

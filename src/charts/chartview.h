@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chartdata.h"
+#include "charts/chartdata.h"
 
 #include <QChartView>
 

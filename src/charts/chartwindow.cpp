@@ -1,7 +1,7 @@
-#include "chartwindow.h"
+#include "charts/chartwindow.h"
 
-#include "chartview.h"
-#include "dialogs.h"
+#include "charts/chartview.h"
+#include "widgets/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

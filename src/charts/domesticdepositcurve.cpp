@@ -1,8 +1,8 @@
-#include "domesticdepositcurve.h"
+#include "charts/domesticdepositcurve.h"
 
-#include "boxtext.h"
-#include "chartcolours.h"
-#include "depositinterest.h"
+#include "charts/chartcolours.h"
+#include "deposits/depositinterest.h"
+#include "numbers/boxtext.h"
 
 #include <cmath>
 

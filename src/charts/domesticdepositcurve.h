@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chartdata.h"
-#include "domesticdeposit.h"
-#include "outcome.h"
+#include "charts/chartdata.h"
+#include "deposits/domesticdeposit.h"
+#include "numbers/outcome.h"
 
 // The chart of the yen fixed-term deposit window: what the deposit holds month by month over
 // its period, the principal with the interest after withholding, simple and compound side by

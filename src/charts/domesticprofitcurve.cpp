@@ -1,9 +1,9 @@
-#include "domesticprofitcurve.h"
+#include "charts/domesticprofitcurve.h"
 
-#include "boxtext.h"
-#include "domesticpricesearch.h"
-#include "domesticprofitandloss.h"
-#include "stockprofitcurve.h"
+#include "charts/stockprofitcurve.h"
+#include "domestic_stock/domesticpricesearch.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "numbers/boxtext.h"
 
 namespace DomesticProfitCurve {
 

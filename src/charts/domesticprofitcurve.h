@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chartdata.h"
-#include "domesticstocktexts.h"
-#include "outcome.h"
-#include "ruleset.h"
+#include "charts/chartdata.h"
+#include "domestic_stock/domesticstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 // The chart of the domestic stock window: the profit after every cost and tax against the
 // selling price, each point evaluated as the profit-and-loss button evaluates a selling price,

@@ -1,8 +1,8 @@
-#include "foreigndepositcurve.h"
+#include "charts/foreigndepositcurve.h"
 
-#include "boxtext.h"
-#include "chartcolours.h"
-#include "pricerange.h"
+#include "charts/chartcolours.h"
+#include "charts/pricerange.h"
+#include "numbers/boxtext.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chartdata.h"
-#include "foreigndeposit.h"
-#include "outcome.h"
+#include "charts/chartdata.h"
+#include "deposits/foreigndeposit.h"
+#include "numbers/outcome.h"
 
 // The chart of the foreign-currency deposit window: the real profit and the yen at maturity
 // against the TTB rate at maturity, each point computed as the window's "計算" computes it with

@@ -1,9 +1,9 @@
-#include "foreignprofitcurve.h"
+#include "charts/foreignprofitcurve.h"
 
-#include "boxtext.h"
-#include "foreignpricesearch.h"
-#include "foreignprofitandloss.h"
-#include "stockprofitcurve.h"
+#include "charts/stockprofitcurve.h"
+#include "foreign_stock/foreignpricesearch.h"
+#include "foreign_stock/foreignprofitandloss.h"
+#include "numbers/boxtext.h"
 
 namespace ForeignProfitCurve {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "chartdata.h"
-#include "foreignstocktexts.h"
-#include "outcome.h"
-#include "ruleset.h"
+#include "charts/chartdata.h"
+#include "foreign_stock/foreignstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 // The chart of the foreign stock window: the profit in yen after both commissions against the
 // selling price in the currency, each point tried as the profit-and-loss button tries a

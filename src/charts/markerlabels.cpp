@@ -1,4 +1,4 @@
-#include "markerlabels.h"
+#include "charts/markerlabels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "pricerange.h"
+#include "charts/pricerange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "stockprofitcurve.h"
+#include "charts/stockprofitcurve.h"
 
-#include "chartcolours.h"
-#include "foundprice.h"
-#include "pricerange.h"
+#include "charts/chartcolours.h"
+#include "charts/pricerange.h"
+#include "stock/foundprice.h"
 
 #include <QColor>
 #include <QList>

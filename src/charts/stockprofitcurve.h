@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chartdata.h"
-#include "outcome.h"
+#include "charts/chartdata.h"
+#include "numbers/outcome.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "depositform.h"
+#include "deposits/depositform.h"
 
-#include "colours.h"
-#include "resultbox.h"
+#include "widgets/colours.h"
+#include "widgets/resultbox.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "depositinterest.h"
+#include "deposits/depositinterest.h"
 
-#include "boxtext.h"
-#include "currentrules.h"
+#include "numbers/boxtext.h"
+#include "rules/currentrules.h"
 
 #include <cmath>
 

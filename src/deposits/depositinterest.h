@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ruleset.h"
-#include "usablenumber.h"
+#include "numbers/usablenumber.h"
+#include "rules/ruleset.h"
 
 #include <QString>
 

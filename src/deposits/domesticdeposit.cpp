@@ -1,8 +1,8 @@
-#include "domesticdeposit.h"
+#include "deposits/domesticdeposit.h"
 
-#include "boxtext.h"
-#include "depositinterest.h"
-#include "usablenumber.h"
+#include "deposits/depositinterest.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
 
 namespace DomesticDeposit {
 

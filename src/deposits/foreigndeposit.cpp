@@ -1,9 +1,9 @@
-#include "foreigndeposit.h"
+#include "deposits/foreigndeposit.h"
 
-#include "boxtext.h"
-#include "colours.h"
-#include "depositinterest.h"
-#include "usablenumber.h"
+#include "deposits/depositinterest.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "widgets/colours.h"
 
 namespace ForeignDeposit {
 

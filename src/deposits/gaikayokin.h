@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foreigndeposit.h"
+#include "deposits/foreigndeposit.h"
 
 #include <QWidget>
 

@@ -1,15 +1,15 @@
-#include "kokunaiteiki.h"
+#include "deposits/kokunaiteiki.h"
 
-#include "boxtext.h"
-#include "colours.h"
-#include "datepicker.h"
-#include "depositform.h"
-#include "dialogs.h"
-#include "domesticdeposit.h"
-#include "recordnavigator.h"
-#include "rulesetlabel.h"
-#include "simdatabase.h"
-#include "toplevelwindow.h"
+#include "deposits/depositform.h"
+#include "deposits/domesticdeposit.h"
+#include "numbers/boxtext.h"
+#include "rules/rulesetlabel.h"
+#include "store/recordnavigator.h"
+#include "store/simdatabase.h"
+#include "widgets/colours.h"
+#include "widgets/datepicker.h"
+#include "widgets/dialogs.h"
+#include "widgets/toplevelwindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domesticdeposit.h"
+#include "deposits/domesticdeposit.h"
 
 #include <QWidget>
 

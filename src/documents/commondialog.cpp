@@ -1,6 +1,6 @@
-#include "commondialog.h"
+#include "documents/commondialog.h"
 
-#include "dialogs.h"
+#include "widgets/dialogs.h"
 
 #include <QPrinter>
 

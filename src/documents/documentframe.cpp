@@ -1,7 +1,7 @@
-#include "documentframe.h"
+#include "documents/documentframe.h"
 
-#include "commondialog.h"
-#include "frmdocument.h"
+#include "documents/commondialog.h"
+#include "documents/frmdocument.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

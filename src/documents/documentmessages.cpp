@@ -1,6 +1,6 @@
-#include "documentmessages.h"
+#include "documents/documentmessages.h"
 
-#include "dialogs.h"
+#include "widgets/dialogs.h"
 
 namespace DocumentMessages {
 

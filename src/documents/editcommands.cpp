@@ -1,11 +1,11 @@
-#include "editcommands.h"
+#include "documents/editcommands.h"
 
-#include "commondialog.h"
-#include "dialogs.h"
-#include "documentframe.h"
-#include "filecommands.h"
-#include "frmdocument.h"
-#include "richtextbox.h"
+#include "documents/commondialog.h"
+#include "documents/documentframe.h"
+#include "documents/filecommands.h"
+#include "documents/frmdocument.h"
+#include "richtext/richtextbox.h"
+#include "widgets/dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

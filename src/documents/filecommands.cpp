@@ -1,11 +1,11 @@
-#include "filecommands.h"
+#include "documents/filecommands.h"
 
-#include "commondialog.h"
-#include "documentframe.h"
-#include "documentmessages.h"
-#include "frmdocument.h"
-#include "programfolder.h"
-#include "richtextbox.h"
+#include "documents/commondialog.h"
+#include "documents/documentframe.h"
+#include "documents/documentmessages.h"
+#include "documents/frmdocument.h"
+#include "richtext/richtextbox.h"
+#include "store/programfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "frmdocument.h"
+#include "documents/frmdocument.h"
 
-#include "commondialog.h"
-#include "dialogs.h"
-#include "documentmessages.h"
-#include "richtextbox.h"
+#include "documents/commondialog.h"
+#include "documents/documentmessages.h"
+#include "richtext/richtextbox.h"
+#include "widgets/dialogs.h"
 
 #include <QCloseEvent>
 

@@ -1,9 +1,9 @@
-#include "domesticcommission.h"
+#include "domestic_stock/domesticcommission.h"
 
-#include "boxtext.h"
-#include "domesticmessages.h"
-#include "domesticschedule.h"
-#include "usablenumber.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticschedule.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "outcome.h"
-#include "ruleset.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stockmessages.h"
+#include "stock/stockmessages.h"
 
 #include <QString>
 

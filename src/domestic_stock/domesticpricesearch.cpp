@@ -1,10 +1,10 @@
-#include "domesticpricesearch.h"
+#include "domestic_stock/domesticpricesearch.h"
 
-#include "boxtext.h"
-#include "domesticmessages.h"
-#include "foundprice.h"
-#include "pricebisection.h"
-#include "usablenumber.h"
+#include "domestic_stock/domesticmessages.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "stock/foundprice.h"
+#include "stock/pricebisection.h"
 
 #include <limits>
 

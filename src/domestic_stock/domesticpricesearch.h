@@ -1,10 +1,10 @@
 #pragma once
 
-#include "domesticprofitandloss.h"
-#include "domesticstocktexts.h"
-#include "outcome.h"
-#include "pricebisection.h"
-#include "ruleset.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "domestic_stock/domesticstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
+#include "stock/pricebisection.h"
 
 #include <QList>
 #include <QString>

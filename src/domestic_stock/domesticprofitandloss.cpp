@@ -1,11 +1,11 @@
-#include "domesticprofitandloss.h"
+#include "domestic_stock/domesticprofitandloss.h"
 
-#include "boxtext.h"
-#include "currentrules.h"
-#include "domesticcommission.h"
-#include "domesticmessages.h"
-#include "domesticschedule.h"
-#include "usablenumber.h"
+#include "domestic_stock/domesticcommission.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticschedule.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "rules/currentrules.h"
 
 using BoxText::Pattern;
 

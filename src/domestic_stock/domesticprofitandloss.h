@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domesticstocktexts.h"
-#include "outcome.h"
-#include "ruleset.h"
+#include "domestic_stock/domesticstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 #include <QString>
 #include <QtGlobal>

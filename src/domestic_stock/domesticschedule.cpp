@@ -1,4 +1,4 @@
-#include "domesticschedule.h"
+#include "domestic_stock/domesticschedule.h"
 
 const QList<DomesticSchedule::Tier> &DomesticSchedule::tiers()
 {

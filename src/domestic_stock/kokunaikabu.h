@@ -1,8 +1,8 @@
 #pragma once
 
-#include "boxbinding.h"
-#include "domesticpricesearch.h"
-#include "domesticstocktexts.h"
+#include "domestic_stock/domesticpricesearch.h"
+#include "domestic_stock/domesticstocktexts.h"
+#include "numbers/boxbinding.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "kokunaitesuuryo.h"
+#include "domestic_stock/kokunaitesuuryo.h"
 
-#include "boxtext.h"
-#include "dialogs.h"
-#include "domesticmessages.h"
-#include "domesticprofitandloss.h"
-#include "domesticschedule.h"
-#include "usablenumber.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "domestic_stock/domesticschedule.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "widgets/dialogs.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "foreigncommission.h"
+#include "foreign_stock/foreigncommission.h"
 
-#include "boxtext.h"
-#include "foreignmessages.h"
-#include "usablenumber.h"
+#include "foreign_stock/foreignmessages.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
 
 namespace {
 

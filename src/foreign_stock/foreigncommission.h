@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outcome.h"
+#include "numbers/outcome.h"
 
 #include <QString>
 #include <QtGlobal>

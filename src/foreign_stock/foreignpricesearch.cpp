@@ -1,10 +1,10 @@
-#include "foreignpricesearch.h"
+#include "foreign_stock/foreignpricesearch.h"
 
-#include "boxtext.h"
-#include "foreignmessages.h"
-#include "foundprice.h"
-#include "pricebisection.h"
-#include "usablenumber.h"
+#include "foreign_stock/foreignmessages.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "stock/foundprice.h"
+#include "stock/pricebisection.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foreignprofitandloss.h"
-#include "foreignstocktexts.h"
-#include "outcome.h"
-#include "ruleset.h"
+#include "foreign_stock/foreignprofitandloss.h"
+#include "foreign_stock/foreignstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 #include <QString>
 #include <QStringList>

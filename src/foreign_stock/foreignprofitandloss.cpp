@@ -1,10 +1,10 @@
-#include "foreignprofitandloss.h"
+#include "foreign_stock/foreignprofitandloss.h"
 
-#include "boxtext.h"
-#include "currentrules.h"
-#include "foreigncommission.h"
-#include "foreignmessages.h"
-#include "usablenumber.h"
+#include "foreign_stock/foreigncommission.h"
+#include "foreign_stock/foreignmessages.h"
+#include "numbers/boxtext.h"
+#include "numbers/usablenumber.h"
+#include "rules/currentrules.h"
 
 using BoxText::Pattern;
 

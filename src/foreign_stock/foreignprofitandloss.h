@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foreignstocktexts.h"
-#include "outcome.h"
-#include "ruleset.h"
+#include "foreign_stock/foreignstocktexts.h"
+#include "numbers/outcome.h"
+#include "rules/ruleset.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "gaikatesuuryo.h"
+#include "foreign_stock/gaikatesuuryo.h"
 
-#include "stockmessages.h"
+#include "stock/stockmessages.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commissionsideeditor.h"
-#include "feesettingsdialog.h"
+#include "stock/commissionsideeditor.h"
+#include "stock/feesettingsdialog.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "boxbinding.h"
-#include "feesettingskeeper.h"
-#include "foreignpricesearch.h"
-#include "foreignstocktexts.h"
+#include "foreign_stock/foreignpricesearch.h"
+#include "foreign_stock/foreignstocktexts.h"
+#include "numbers/boxbinding.h"
+#include "stock/feesettingskeeper.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "richtextbox.h"
+#include "richtext/richtextbox.h"
 
-#include "rtfreader.h"
-#include "rtfwriter.h"
-#include "textattributes.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+#include "richtext/textattributes.h"
 
 #include <QFile>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "rtfcodepage.h"
+#include "richtext/rtfcodepage.h"
 
 #include <QHash>
 #include <QMutex>

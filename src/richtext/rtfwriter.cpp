@@ -1,7 +1,7 @@
-#include "rtfwriter.h"
+#include "richtext/rtfwriter.h"
 
-#include "rtfcodepage.h"
-#include "textattributes.h"
+#include "richtext/rtfcodepage.h"
+#include "richtext/textattributes.h"
 
 #include <QBuffer>
 #include <QHash>

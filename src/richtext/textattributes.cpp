@@ -1,4 +1,4 @@
-#include "textattributes.h"
+#include "richtext/textattributes.h"
 
 #include <QTextCharFormat>
 

@@ -1,8 +1,8 @@
-#include "csvexport.h"
+#include "transfer/csvexport.h"
 
-#include "csvwriter.h"
-#include "simdatabase.h"
-#include "tableresults.h"
+#include "store/simdatabase.h"
+#include "transfer/csvwriter.h"
+#include "transfer/tableresults.h"
 
 #include <QDir>
 #include <QFileInfo>

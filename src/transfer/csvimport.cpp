@@ -1,7 +1,7 @@
-#include "csvimport.h"
+#include "transfer/csvimport.h"
 
-#include "csvreader.h"
-#include "tableresults.h"
+#include "transfer/csvreader.h"
+#include "transfer/tableresults.h"
 
 #include <QDate>
 #include <QDir>

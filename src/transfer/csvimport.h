@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simdatabase.h"
+#include "store/simdatabase.h"
 
 #include <QByteArray>
 #include <QList>

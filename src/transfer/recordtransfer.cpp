@@ -1,13 +1,13 @@
-#include "recordtransfer.h"
+#include "transfer/recordtransfer.h"
 
-#include "csvexport.h"
-#include "csvimport.h"
-#include "databasebackup.h"
-#include "dialogs.h"
-#include "recordnavigator.h"
-#include "rulesetchoice.h"
-#include "simdatabase.h"
-#include "tableresults.h"
+#include "rules/rulesetchoice.h"
+#include "store/databasebackup.h"
+#include "store/recordnavigator.h"
+#include "store/simdatabase.h"
+#include "transfer/csvexport.h"
+#include "transfer/csvimport.h"
+#include "transfer/tableresults.h"
+#include "widgets/dialogs.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,10 +1,10 @@
-#include "tableresults.h"
+#include "transfer/tableresults.h"
 
-#include "domesticdeposit.h"
-#include "domesticmessages.h"
-#include "domesticprofitandloss.h"
-#include "foreigndeposit.h"
-#include "foreignprofitandloss.h"
+#include "deposits/domesticdeposit.h"
+#include "deposits/foreigndeposit.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "foreign_stock/foreignprofitandloss.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "app/clock.h"
 
 // A clock that shows whatever time the test sets.
 class FakeClock : public Clock

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programlauncher.h"
+#include "app/programlauncher.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
+#include "app/frmmain.h"
+#include "app/mainmenubar.h"
+#include "app/windowmenu.h"
 #include "fakeclock.h"
-#include "frmmain.h"
-#include "mainmenubar.h"
-#include "windowmenu.h"
 
 #include <QAction>
 #include <QApplication>

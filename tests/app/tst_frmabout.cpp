@@ -1,13 +1,13 @@
-#include "emptyregistry.h"
-#include "etchedline.h"
+#include "app/emptyregistry.h"
+#include "app/etchedline.h"
+#include "app/frmabout.h"
+#include "app/frmmain.h"
+#include "app/helpmenu.h"
+#include "app/mainmenubar.h"
 #include "fakeclock.h"
-#include "fakedialogs.h"
 #include "fakelauncher.h"
 #include "fakeregistry.h"
-#include "frmabout.h"
-#include "frmmain.h"
-#include "helpmenu.h"
-#include "mainmenubar.h"
+#include "support/fakedialogs.h"
 
 #include <QAction>
 #include <QApplication>

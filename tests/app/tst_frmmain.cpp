@@ -1,12 +1,12 @@
+#include "app/fonttoolbar.h"
+#include "app/formattoolbar.h"
+#include "app/frmmain.h"
+#include "app/mainmenubar.h"
+#include "app/mainstatusbar.h"
+#include "app/menubarrows.h"
 #include "fakeclock.h"
-#include "fakedialogs.h"
-#include "fonttoolbar.h"
-#include "formattoolbar.h"
-#include "frmmain.h"
-#include "mainmenubar.h"
-#include "mainstatusbar.h"
-#include "menubarrows.h"
-#include "twips.h"
+#include "support/fakedialogs.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QApplication>

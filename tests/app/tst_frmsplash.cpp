@@ -1,5 +1,5 @@
-#include "frmsplash.h"
-#include "twips.h"
+#include "app/frmsplash.h"
+#include "widgets/twips.h"
 
 #include <QFrame>
 #include <QGuiApplication>

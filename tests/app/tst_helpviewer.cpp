@@ -1,13 +1,13 @@
+#include "app/frmmain.h"
+#include "app/helpmenu.h"
+#include "app/mainmenubar.h"
 #include "fakeclock.h"
-#include "fakedialogs.h"
-#include "frmmain.h"
-#include "helpbrowser.h"
-#include "helpdialog.h"
-#include "helpfindbar.h"
-#include "helpmenu.h"
-#include "helpviewer.h"
-#include "mainmenubar.h"
-#include "programfolder.h"
+#include "help/helpbrowser.h"
+#include "help/helpdialog.h"
+#include "help/helpfindbar.h"
+#include "help/helpviewer.h"
+#include "store/programfolder.h"
+#include "support/fakedialogs.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "frmmain.h"
-#include "frmsplash.h"
-#include "module1.h"
-#include "twips.h"
+#include "app/frmmain.h"
+#include "app/frmsplash.h"
+#include "app/module1.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -1,10 +1,10 @@
-#include "colours.h"
+#include "app/frmmain.h"
+#include "app/mainmenubar.h"
 #include "fakeclock.h"
-#include "fakedialogs.h"
-#include "frmmain.h"
-#include "mainmenubar.h"
-#include "programfolder.h"
-#include "rulesetchoice.h"
+#include "rules/rulesetchoice.h"
+#include "store/programfolder.h"
+#include "support/fakedialogs.h"
+#include "widgets/colours.h"
 
 #include <QAction>
 #include <QActionGroup>

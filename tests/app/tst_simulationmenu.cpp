@@ -1,11 +1,11 @@
-#include "chartview.h"
-#include "chartwindow.h"
+#include "app/frmmain.h"
+#include "app/mainmenubar.h"
+#include "charts/chartview.h"
+#include "charts/chartwindow.h"
 #include "fakeclock.h"
-#include "fakedialogs.h"
-#include "frmmain.h"
-#include "mainmenubar.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "support/fakedialogs.h"
 
 #include <QAction>
 #include <QApplication>

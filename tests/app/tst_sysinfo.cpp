@@ -1,8 +1,8 @@
-#include "emptyregistry.h"
-#include "fakedialogs.h"
+#include "app/emptyregistry.h"
+#include "app/sysinfo.h"
 #include "fakelauncher.h"
 #include "fakeregistry.h"
-#include "sysinfo.h"
+#include "support/fakedialogs.h"
 
 #include <QDir>
 #include <QFile>

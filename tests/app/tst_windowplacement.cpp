@@ -1,7 +1,7 @@
+#include "app/frmmain.h"
+#include "app/windowplacement.h"
 #include "fakeclock.h"
-#include "frmmain.h"
-#include "twips.h"
-#include "windowplacement.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "boxtext.h"
-#include "domesticdepositcurve.h"
-#include "foreigndepositcurve.h"
+#include "charts/domesticdepositcurve.h"
+#include "charts/foreigndepositcurve.h"
+#include "numbers/boxtext.h"
 
 #include <QTest>
 

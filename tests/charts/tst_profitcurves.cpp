@@ -1,11 +1,11 @@
-#include "boxtext.h"
-#include "domesticpricesearch.h"
-#include "domesticprofitandloss.h"
-#include "domesticprofitcurve.h"
-#include "foreignpricesearch.h"
-#include "foreignprofitandloss.h"
-#include "foreignprofitcurve.h"
-#include "foundprice.h"
+#include "charts/domesticprofitcurve.h"
+#include "charts/foreignprofitcurve.h"
+#include "domestic_stock/domesticpricesearch.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "foreign_stock/foreignpricesearch.h"
+#include "foreign_stock/foreignprofitandloss.h"
+#include "numbers/boxtext.h"
+#include "stock/foundprice.h"
 
 #include <QTest>
 

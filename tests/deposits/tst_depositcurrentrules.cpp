@@ -1,5 +1,5 @@
-#include "domesticdeposit.h"
-#include "foreigndeposit.h"
+#include "deposits/domesticdeposit.h"
+#include "deposits/foreigndeposit.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "domesticdeposit.h"
+#include "deposits/domesticdeposit.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "colours.h"
-#include "foreigndeposit.h"
+#include "deposits/foreigndeposit.h"
+#include "widgets/colours.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "colours.h"
-#include "fakedialogs.h"
-#include "gaikayokin.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
-#include "typing.h"
+#include "deposits/gaikayokin.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "support/fakedialogs.h"
+#include "support/typing.h"
+#include "widgets/colours.h"
 
 #include <QAbstractButton>
 #include <QApplication>

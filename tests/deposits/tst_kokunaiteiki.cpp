@@ -1,10 +1,10 @@
-#include "boxtext.h"
-#include "colours.h"
-#include "fakedialogs.h"
-#include "kokunaiteiki.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
-#include "typing.h"
+#include "deposits/kokunaiteiki.h"
+#include "numbers/boxtext.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "support/fakedialogs.h"
+#include "support/typing.h"
+#include "widgets/colours.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "documentframe.h"
-#include "fakedialogs.h"
-#include "frmdocument.h"
-#include "richtextbox.h"
+#include "documents/documentframe.h"
+#include "documents/frmdocument.h"
+#include "richtext/richtextbox.h"
+#include "support/fakedialogs.h"
 
 #include <QFile>
 #include <QMainWindow>

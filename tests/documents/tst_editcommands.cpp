@@ -1,7 +1,7 @@
-#include "commondialog.h"
 #include "documenthost.h"
-#include "editcommands.h"
-#include "filecommands.h"
+#include "documents/commondialog.h"
+#include "documents/editcommands.h"
+#include "documents/filecommands.h"
 
 #include <QApplication>
 #include <QClipboard>

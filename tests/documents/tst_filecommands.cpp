@@ -1,8 +1,8 @@
-#include "commondialog.h"
 #include "documenthost.h"
-#include "filecommands.h"
-#include "programfolder.h"
-#include "rtfreader.h"
+#include "documents/commondialog.h"
+#include "documents/filecommands.h"
+#include "richtext/rtfreader.h"
+#include "store/programfolder.h"
 
 #include <QPointer>
 #include <QPrinter>

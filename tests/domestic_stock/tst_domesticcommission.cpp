@@ -1,6 +1,6 @@
-#include "domesticcommission.h"
-#include "domesticmessages.h"
-#include "domesticschedule.h"
+#include "domestic_stock/domesticcommission.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticschedule.h"
 
 #include <QTest>
 

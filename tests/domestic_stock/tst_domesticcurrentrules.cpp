@@ -1,6 +1,6 @@
-#include "boxtext.h"
-#include "domesticpricesearch.h"
-#include "domesticprofitandloss.h"
+#include "domestic_stock/domesticpricesearch.h"
+#include "domestic_stock/domesticprofitandloss.h"
+#include "numbers/boxtext.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "domesticmessages.h"
-#include "domesticpricesearch.h"
-#include "domesticprofitandloss.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticpricesearch.h"
+#include "domestic_stock/domesticprofitandloss.h"
 
 #include <QTest>
 

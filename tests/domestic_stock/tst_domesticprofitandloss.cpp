@@ -1,5 +1,5 @@
-#include "domesticmessages.h"
-#include "domesticprofitandloss.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticprofitandloss.h"
 
 #include <QTest>
 

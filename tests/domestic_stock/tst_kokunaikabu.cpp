@@ -1,11 +1,11 @@
-#include "colours.h"
-#include "datepicker.h"
-#include "domesticmessages.h"
-#include "fakedialogs.h"
-#include "kokunaikabu.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
-#include "typing.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/kokunaikabu.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "support/fakedialogs.h"
+#include "support/typing.h"
+#include "widgets/colours.h"
+#include "widgets/datepicker.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "domesticmessages.h"
-#include "fakedialogs.h"
-#include "kokunaitesuuryo.h"
+#include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/kokunaitesuuryo.h"
+#include "support/fakedialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "foreigncommission.h"
-#include "foreignmessages.h"
+#include "foreign_stock/foreigncommission.h"
+#include "foreign_stock/foreignmessages.h"
 
 #include <QTest>
 

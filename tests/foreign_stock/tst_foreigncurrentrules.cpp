@@ -1,6 +1,6 @@
-#include "boxtext.h"
-#include "foreignpricesearch.h"
-#include "foreignprofitandloss.h"
+#include "foreign_stock/foreignpricesearch.h"
+#include "foreign_stock/foreignprofitandloss.h"
+#include "numbers/boxtext.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "foreignmessages.h"
-#include "foreignpricesearch.h"
+#include "foreign_stock/foreignmessages.h"
+#include "foreign_stock/foreignpricesearch.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "foreignmessages.h"
-#include "foreignprofitandloss.h"
+#include "foreign_stock/foreignmessages.h"
+#include "foreign_stock/foreignprofitandloss.h"
 
 #include <QRandomGenerator>
 #include <QTest>

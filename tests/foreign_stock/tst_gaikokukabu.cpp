@@ -1,10 +1,10 @@
-#include "colours.h"
-#include "datepicker.h"
-#include "fakedialogs.h"
-#include "foreignmessages.h"
-#include "gaikokukabu.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
+#include "foreign_stock/foreignmessages.h"
+#include "foreign_stock/gaikokukabu.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "support/fakedialogs.h"
+#include "widgets/colours.h"
+#include "widgets/datepicker.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // Run from an installed program's folder, as the program itself would be: says where the
 // guide documents, the help file and the database are found, and fails when any is missing.
 
-#include "filecommands.h"
-#include "programfolder.h"
-#include "simdatabase.h"
+#include "documents/filecommands.h"
+#include "store/programfolder.h"
+#include "store/simdatabase.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 //
 // Exit code 0 when everything agrees, 1 otherwise (differences go to standard output).
 
-#include "rtfreader.h"
-#include "rtfwriter.h"
-#include "textattributes.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+#include "richtext/textattributes.h"
 
 #include <QDir>
 #include <QFile>

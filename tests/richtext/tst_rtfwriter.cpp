@@ -1,6 +1,6 @@
-#include "rtfreader.h"
-#include "rtfwriter.h"
-#include "textattributes.h"
+#include "richtext/rtfreader.h"
+#include "richtext/rtfwriter.h"
+#include "richtext/textattributes.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "csvexport.h"
-#include "csvimport.h"
-#include "csvreader.h"
-#include "simdatabase.h"
-#include "tableresults.h"
+#include "store/simdatabase.h"
+#include "transfer/csvexport.h"
+#include "transfer/csvimport.h"
+#include "transfer/csvreader.h"
+#include "transfer/tableresults.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

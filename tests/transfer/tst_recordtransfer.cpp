@@ -1,10 +1,10 @@
-#include "fakedialogs.h"
-#include "programfolder.h"
-#include "recordnavigator.h"
-#include "recordtransfer.h"
-#include "rulesetchoice.h"
-#include "simdatabase.h"
-#include "typing.h"
+#include "rules/rulesetchoice.h"
+#include "store/programfolder.h"
+#include "store/recordnavigator.h"
+#include "store/simdatabase.h"
+#include "support/fakedialogs.h"
+#include "support/typing.h"
+#include "transfer/recordtransfer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "rules/ruleset.h"
+
+#include <QLabel>
+#include <QPointer>
+
+class RuleSetChoice;
+
+// The line at the top of a calculator window that says which rules its results follow,
+// "計算ルール：現行制度". It follows the program's choice for its window: the window asks it for
+// the rule set to hand to a calculation, and hears from it when the choice changes. Under
+// today's rules it stands out, so that a person sees at a glance that the figures are not
+// those of the program's own time. Without a choice to follow it stays on those rules.
+class RuleSetLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit RuleSetLabel(QWidget *parent = nullptr);
+
+    void follow(RuleSetChoice *choice);
+    RuleSet rules() const;
+
+    static QString text(RuleSet rules);
+
+signals:
+    // The choice has changed; the label already shows it.
+    void changed(RuleSet rules);
+
+private:
+    void showRules(RuleSet rules);
+
+    QPointer<RuleSetChoice> m_choice;
+};

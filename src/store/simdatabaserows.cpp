@@ -1,0 +1,265 @@
+// Reading and writing the records of a table, and importing rows into it.
+#include "store/simdatabase.h"
+
+#include "store/simdatabasesql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace SimDatabaseSql;
+
+int SimDatabase::count()
+{
+    if (!isOpen())
+        return -1;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(u"SELECT count(*) FROM %1"_qs.arg(quoted(m_table))) || !query.next()) {
+        noteError(query.lastError());
+        return -1;
+    }
+    const int n = query.value(0).toInt();
+    query.finish();
+    return n;
+}
+
+std::optional<SimDatabase::Row> SimDatabase::fetch(Step step, qint64 from,
+                                                   const QStringList &columns, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    if (!isOpen()) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    QString where;
+    QString order = u" ORDER BY rowid"_qs;
+    switch (step) {
+    case Step::First:
+        break;
+    case Step::Last:
+        order = u" ORDER BY rowid DESC"_qs;
+        break;
+    case Step::Next:
+        where = u" WHERE rowid > ?"_qs;
+        break;
+    case Step::Previous:
+        where = u" WHERE rowid < ?"_qs;
+        order = u" ORDER BY rowid DESC"_qs;
+        break;
+    case Step::Same:
+        where = u" WHERE rowid = ?"_qs;
+        order.clear();
+        break;
+    }
+    QString select = u"SELECT rowid"_qs;
+    if (!columns.isEmpty())
+        select += u", "_qs + columnList(columns);
+
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    const auto fail = [&] {
+        noteError(query.lastError());
+        query.finish();
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    };
+    if (!query.prepare(select + u" FROM "_qs + quoted(m_table) + where + order + u" LIMIT 1"_qs))
+        return fail();
+    if (!where.isEmpty())
+        query.addBindValue(from);
+    if (!query.exec())
+        return fail();
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return fail();
+        return std::nullopt;
+    }
+    Row row;
+    row.rowid = query.value(0).toLongLong();
+    row.values.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.values.append(query.value(int(i + 1)));
+    // Done with the statement at once, so that no read lock keeps another window from writing.
+    query.finish();
+    return row;
+}
+
+bool SimDatabase::update(qint64 rowid, const QList<std::pair<QString, QVariant>> &values)
+{
+    m_failure = Failure::None;
+    if (values.isEmpty())
+        return true;
+    if (!isOpen())
+        return refuseClosed();
+    QStringList assignments;
+    for (const auto &[column, value] : values)
+        assignments.append(quoted(column) + u" = ?"_qs);
+
+    // The transaction is run by statements of its own, so that every failure, the commit's
+    // included, comes with SQLite's code.
+    QSqlQuery query(m_db);
+    const auto fail = [&] {
+        noteError(query.lastError());
+        return false;
+    };
+    bool ok = query.exec(u"BEGIN IMMEDIATE"_qs);
+    if (!ok)
+        return fail();
+    ok = query.prepare(
+        u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table), assignments.join(u", "_qs)));
+    if (ok) {
+        for (const auto &[column, value] : values)
+            query.addBindValue(value);
+        query.addBindValue(rowid);
+        ok = query.exec();
+    }
+    if (!ok) {
+        fail();
+    } else if (query.numRowsAffected() != 1) {
+        m_failure = Failure::Other;
+        m_error = sqlError(u"レコードが見つかりません"_qs);
+        ok = false;
+    }
+    query.finish();
+    if (ok && !query.exec(u"COMMIT"_qs))
+        ok = fail();
+    if (!ok) {
+        // Nothing of it stays; SQLite may have rolled back already, which is no fault.
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+    }
+    return ok;
+}
+
+bool SimDatabase::readAll(const QStringList &columns,
+                          const std::function<bool(const QList<QVariant> &values)> &each)
+{
+    if (!isOpen())
+        return refuseClosed();
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.exec(
+            u"SELECT %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(columns), quoted(m_table)))) {
+        noteError(query.lastError());
+        return false;
+    }
+    QList<QVariant> values(columns.size());
+    while (query.next()) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            values[i] = query.value(int(i));
+        if (!each(values)) {
+            query.finish();
+            return true;
+        }
+    }
+    const bool failed = query.lastError().isValid();
+    if (failed) {
+        noteError(query.lastError());
+    }
+    query.finish();
+    return !failed;
+}
+
+bool SimDatabase::isEmptyRecord(const QList<QVariant> &values)
+{
+    for (const QVariant &value : values) {
+        if (!value.isNull() && !value.toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
+                             Placement placement, int *filled, int *appended)
+{
+    m_failure = Failure::None;
+    if (filled)
+        *filled = 0;
+    if (appended)
+        *appended = 0;
+    if (!isOpen())
+        return refuseClosed();
+    if (rows.isEmpty())
+        return true;
+
+    QSqlQuery query(m_db);
+    const auto fail = [&] {
+        noteError(query.lastError());
+        query.finish();
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return false;
+    };
+    // Taking the write lock at once keeps another window from writing between the look for
+    // empty records and the writes into them.
+    if (!query.exec(u"BEGIN IMMEDIATE"_qs))
+        return fail();
+
+    QList<qint64> empty;
+    if (placement == Placement::EmptyRecordsFirst) {
+        const Table *known = table(m_table);
+        const QStringList all = known ? known->columns : columns;
+        query.setForwardOnly(true);
+        if (!query.exec(u"SELECT rowid, %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(all),
+                                                                          quoted(m_table))))
+            return fail();
+        QList<QVariant> values(all.size());
+        while (query.next() && empty.size() < rows.size()) {
+            for (qsizetype i = 0; i < all.size(); ++i)
+                values[i] = query.value(int(i + 1));
+            if (isEmptyRecord(values))
+                empty.append(query.value(0).toLongLong());
+        }
+        if (query.lastError().isValid())
+            return fail();
+        query.finish();
+    }
+
+    QStringList assignments;
+    QStringList marks;
+    for (const QString &column : columns) {
+        assignments.append(quoted(column) + u" = ?"_qs);
+        marks.append(u"?"_qs);
+    }
+    QSqlQuery update(m_db);
+    QSqlQuery insert(m_db);
+    const auto failWith = [&](QSqlQuery &failed) {
+        noteError(failed.lastError());
+        update.finish();
+        insert.finish();
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return false;
+    };
+    if (!empty.isEmpty()
+        && !update.prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table),
+                                                                      assignments.join(u", "_qs))))
+        return failWith(update);
+    if (rows.size() > empty.size()
+        && !insert.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(
+            quoted(m_table), columnList(columns), marks.join(u", "_qs))))
+        return failWith(insert);
+
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QList<QVariant> &row = rows[r];
+        QSqlQuery &statement = r < empty.size() ? update : insert;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            statement.bindValue(int(i), i < row.size() ? row[i] : QVariant());
+        if (r < empty.size())
+            statement.bindValue(int(columns.size()), empty[r]);
+        if (!statement.exec())
+            return failWith(statement);
+    }
+    update.finish();
+    insert.finish();
+    if (!query.exec(u"COMMIT"_qs))
+        return fail();
+    if (filled)
+        *filled = int(empty.size());
+    if (appended)
+        *appended = int(rows.size() - empty.size());
+    return true;
+}

@@ -1,0 +1,138 @@
+#include "transfer/csvreader.h"
+
+namespace {
+
+bool isContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+} // namespace
+
+bool CsvReader::isUtf8(const char *bytes, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;  // the smallest second byte allowed
+        unsigned char high = 0xBF; // and the largest
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0; // overlong below
+            else if (c == 0xED)
+                high = 0x9F; // surrogates above
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF above
+        } else {
+            return false;
+        }
+        if (size - i < length || p[i + 1] < low || p[i + 1] > high)
+            return false;
+        for (int k = 2; k < length; ++k) {
+            if (!isContinuation(p[i + k]))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+CsvReader::Result CsvReader::read(const QByteArray &bytes)
+{
+    Result result;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+
+    const auto fail = [&result](int row, int column, const QString &reason) {
+        result.rows.clear();
+        result.ok = false;
+        result.row = row;
+        result.column = column;
+        result.reason = reason;
+        return result;
+    };
+
+    QStringList row;
+    QByteArray field;
+    while (i < size) {
+        const int rowNumber = int(result.rows.size()) + 1;
+        const int columnNumber = int(row.size()) + 1;
+        field.clear();
+        bool rowEnds = false;
+        if (data[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < size) {
+                if (data[i] == '"') {
+                    if (i + 1 < size && data[i + 1] == '"') {
+                        field.append('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                field.append(data[i]);
+                ++i;
+            }
+            if (!closed)
+                return fail(rowNumber, columnNumber,
+                            u"引用符（\"）で始まる欄が閉じられないままファイルが終わっています"_qs);
+            if (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n')
+                return fail(rowNumber, columnNumber,
+                            u"閉じる引用符（\"）の後に区切りのコンマか改行がありません"_qs);
+        } else {
+            const qsizetype start = i;
+            while (i < size && data[i] != ',' && data[i] != '\r' && data[i] != '\n') {
+                if (data[i] == '"')
+                    return fail(rowNumber, columnNumber,
+                                u"引用符（\"）で囲まれていない欄に引用符があります"_qs);
+                ++i;
+            }
+            field = QByteArray::fromRawData(data + start, i - start);
+        }
+        if (!isUtf8(field.constData(), field.size()))
+            return fail(rowNumber, columnNumber, u"UTF-8 の文字として読めないバイトがあります"_qs);
+        row.append(QString::fromUtf8(field));
+
+        if (i >= size) {
+            rowEnds = true;
+        } else if (data[i] == ',') {
+            ++i;
+            if (i >= size) { // a comma at the very end leaves one empty field
+                row.append(QString());
+                rowEnds = true;
+            }
+        } else { // CR LF, LF or a lone CR
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            ++i;
+            rowEnds = true;
+        }
+        if (rowEnds) {
+            result.rows.append(row);
+            row.clear();
+        }
+    }
+    // Blank lines at the end of the file are no rows.
+    while (!result.rows.isEmpty() && result.rows.last().size() == 1
+           && result.rows.last().first().isEmpty())
+        result.rows.removeLast();
+    result.ok = true;
+    return result;
+}
