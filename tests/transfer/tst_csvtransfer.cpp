@@ -1,5 +1,6 @@
 #include "csvexport.h"
 #include "csvimport.h"
+#include "boxtext.h"
 #include "csvreader.h"
 #include "simdatabase.h"
 #include "tableresults.h"
@@ -33,6 +34,12 @@ private slots:
     void damagedFileWritesNothing();
     void failedStoreInTheMiddleWritesNothing();
     void stoppedOrFailedExportKeepsTheEarlierFile();
+    void formulaLikeTextsStayTextAndComeBack_data();
+    void formulaLikeTextsStayTextAndComeBack();
+    void spreadsheetFileFromAJapaneseSystemReadsAsTheWindowsRead();
+    void hugeFieldIsRefusedQuotedShort_data();
+    void hugeFieldIsRefusedQuotedShort();
+    void stoppedImportWritesNothing();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -199,41 +206,45 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::addColumn<QString>("remark");
 
     const auto described = RuleSet::Described;
-    QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld")
+    QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld, as numbers")
         << u"kokunaikabu"_qs << described << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"1240"_qs,
+                       u"1200"_qs,     u"12600"_qs,    u"160160"_qs}
         << QString();
     QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
         << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
-                       u"¥0"_qs,         u"¥35,088"_qs,    u"¥137,632"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
+                       u"0"_qs,         u"35088"_qs,    u"137632"_qs}
         << QString();
     QTest::newRow("the domestic example in NISA pays no tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::CurrentNisa << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
-                       u"¥0"_qs,         u"¥0"_qs,         u"¥172,720"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
+                       u"0"_qs,         u"0"_qs,         u"172720"_qs}
         << QString();
     QTest::newRow("a domestic record without a selling price computes nothing")
         << u"kokunaikabu"_qs << described << Changes{{u"urine"_qs, QVariant()}} << QStringList(7)
         << u"買値、株数、売値を入力してください。"_qs;
     QTest::newRow("a fixed-term deposit of a million at half a percent for a year")
-        << u"teikij"_qs << described << Changes{} << QStringList{u"¥5,000"_qs, u"¥4,000"_qs}
+        << u"teikij"_qs << described << Changes{} << QStringList{u"5000"_qs, u"4000"_qs}
         << QString();
     QTest::newRow("the same deposit under today's rules keeps what 20.315 % leaves")
-        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"¥5,000"_qs, u"¥3,984"_qs}
+        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"5000"_qs, u"3984"_qs}
         << QString();
     QTest::newRow("a deposit period that is no number is named")
         << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
         << u"預入期間"_qs;
     QTest::newRow("the foreign example has no tax column under the old rules")
         << u"gaikokukabu"_qs << described << Changes{}
-        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, QString(), u"¥15,056"_qs}
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, QString(), u"15056"_qs}
         << QString();
     QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
         << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥3,059"_qs, u"¥11,997"_qs}
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3059"_qs, u"11997"_qs}
         << QString();
+    QTest::newRow("a foreign loss with cents: dollars with their fraction, yen below zero")
+        << u"gaikokukabu"_qs << described
+        << Changes{{u"kaine"_qs, u"10.3"_qs}, {u"kabusuu"_qs, u"3"_qs}}
+        << QStringList{u"30.9"_qs, u"36.75"_qs, u"16"_qs, QString(), u"-1174"_qs} << QString();
     QTest::newRow("an empty foreign stock record computes nothing")
         << u"gaikokukabu"_qs << described
         << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}} << QStringList(5)
@@ -258,7 +269,7 @@ void tst_CsvTransfer::resultsAreTheComputeButtons()
     QCOMPARE(rows.rows.size(), 2);
     const QStringList header = rows.rows[0];
     const QStringList row = rows.rows[1];
-    const QStringList headers = TableResults::resultHeaders(table);
+    const QStringList headers = TableResults::exportHeaders(table);
     QCOMPARE(header.mid(header.size() - headers.size() - 2),
              QStringList{u"計算ルール"_qs} + headers + QStringList{u"備考"_qs});
     QCOMPARE(row[header.indexOf(u"計算ルール"_qs)], RuleSets::caption(rules));
@@ -316,8 +327,15 @@ void tst_CsvTransfer::damagedFileWritesNothing_data()
                                     << u"3 行目 1 列目"_qs << u"引用符"_qs;
     QTest::newRow("a quote that never closes") << QByteArray("meigaramei,kaine\r\nA,1\r\nB,\"2\r\n")
                                                << u"3 行目 2 列目"_qs << u"閉じられない"_qs;
-    QTest::newRow("not UTF-8") << QByteArray("meigaramei,kaine\r\nA,1\r\n\x83\x67\x83\x88,2\r\n")
-                               << u"3 行目 1 列目"_qs << u"UTF-8"_qs;
+    QTest::newRow("bytes neither UTF-8 nor CP932 say how to save as UTF-8")
+        << QByteArray("meigaramei,kaine\r\nA,1\r\n\x83\x7F,2\r\n") << u"3 行目 1 列目"_qs
+        << u"「CSV UTF-8 (コンマ区切り)」の形式を選んで保存し直して"_qs;
+    QTest::newRow("a NUL byte is named with its row and column")
+        << QByteArray("meigaramei,kaine\r\nA,1\r\nB,1\0\r\n", 29) << u"3 行目 2 列目"_qs
+        << u"NUL 文字"_qs;
+    QTest::newRow("a long unknown header is quoted to 40 characters")
+        << (QByteArray("meigaramei,") + QByteArray(100, 'x') + "\r\n") << u"1 行目 2 列目"_qs
+        << u"見出し「%1…」"_qs.arg(QString(40, u'x'));
     QTest::newRow("an empty file") << QByteArray() << QString() << u"ファイルが空です"_qs;
     QTest::newRow("only a byte-order mark")
         << QByteArray("\xEF\xBB\xBF") << QString() << u"ファイルが空です"_qs;
@@ -325,8 +343,8 @@ void tst_CsvTransfer::damagedFileWritesNothing_data()
         << QByteArray("kaine,kounyuubi\r\n1,2026-12-13\r\n1,2026-02-30\r\n")
         << u"3 行目 2 列目（kounyuubi）"_qs << u"「2026-02-30」は日付"_qs;
     QTest::newRow("a date in another form")
-        << QByteArray("kounyuubi\r\n2026/12/13\r\n") << u"2 行目 1 列目（kounyuubi）"_qs
-        << u"日付（YYYY-MM-DD）"_qs;
+        << QByteArray("kounyuubi\r\n13.12.2026\r\n") << u"2 行目 1 列目（kounyuubi）"_qs
+        << u"「13.12.2026」は日付ではありません（2026-01-05、2026/01/05 または 2026/1/5"_qs;
 }
 
 void tst_CsvTransfer::damagedFileWritesNothing()
