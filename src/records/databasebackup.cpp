@@ -52,7 +52,7 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = u"バックアップ ファイル「%1」を作成できません（%2）。"_qs.arg(
+            *error = u"バックアップ ファイル「%1」を作成できません。%2。"_qs.arg(
                 QDir::toNativeSeparators(target), why);
         return false;
     };

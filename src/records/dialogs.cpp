@@ -23,14 +23,14 @@ void plainButtons(QMessageBox &box)
 }
 
 // Work that nobody watches: it runs to its end.
-class UnseenProgress : public Progress
+class UnseenProgress : public WorkProgress
 {
 public:
     bool step(qint64, qint64) override { return true; }
 };
 
 // A window-modal QProgressDialog that appears once the work has taken half a second.
-class ShownProgress : public Progress
+class ShownProgress : public WorkProgress
 {
 public:
     ShownProgress(QWidget *parent, const ProgressDialogSettings &settings)
@@ -61,16 +61,16 @@ private:
 
 } // namespace
 
-Progress::~Progress() = default;
+WorkProgress::~WorkProgress() = default;
 
 Dialogs::~Dialogs() = default;
 
-std::unique_ptr<Progress> Dialogs::progress(QWidget *, const ProgressDialogSettings &)
+std::unique_ptr<WorkProgress> Dialogs::progress(QWidget *, const ProgressDialogSettings &)
 {
     return std::make_unique<UnseenProgress>();
 }
 
-std::unique_ptr<Progress> WidgetDialogs::progress(QWidget *parent,
+std::unique_ptr<WorkProgress> WidgetDialogs::progress(QWidget *parent,
                                                   const ProgressDialogSettings &settings)
 {
     return std::make_unique<ShownProgress>(parent, settings);

@@ -62,10 +62,10 @@ struct ProgressDialogSettings
 };
 
 // The progress of a long piece of work, shown while it runs and closed when the object goes.
-class Progress
+class WorkProgress
 {
 public:
-    virtual ~Progress();
+    virtual ~WorkProgress();
     // Shows `done` of `total`; false once the user asked to stop.
     virtual bool step(qint64 done, qint64 total) = 0;
 };
@@ -106,7 +106,7 @@ public:
     virtual int choice(QWidget *parent, const ChoiceDialogSettings &settings);
     // A progress dialog for work about to start; unless a subclass shows one, the work runs
     // to its end unseen.
-    virtual std::unique_ptr<Progress> progress(QWidget *parent,
+    virtual std::unique_ptr<WorkProgress> progress(QWidget *parent,
                                                const ProgressDialogSettings &settings);
 
     // The dialogs in use now; the real ones unless a test installed others.
@@ -132,7 +132,7 @@ public:
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
-    std::unique_ptr<Progress> progress(QWidget *parent,
+    std::unique_ptr<WorkProgress> progress(QWidget *parent,
                                        const ProgressDialogSettings &settings) override;
 };
 

@@ -1,5 +1,6 @@
 #include "simdatabase.h"
 
+#include "filefailure.h"
 #include "programfolder.h"
 
 #include <QAtomicInt>
@@ -10,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -216,7 +219,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     const auto fail = [&](const QString &why) {
         if (error)
             *error
-                = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
+                = u"データベース ファイル「%1」を作成できません。%2。"_qs.arg(shown(path), why);
         return false;
     };
     if (QFileInfo::exists(path))
@@ -232,8 +235,10 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     {
         QTemporaryFile reserve(
             target.absoluteDir().filePath(target.fileName() + u".making-XXXXXX"_qs));
+        errno = 0;
         if (!reserve.open())
-            return fail(reserve.errorString());
+            return fail(FileFailure::reason(path, FileFailure::Access::Write, errno,
+                                            reserve.errorString()));
         scratchPath = reserve.fileName();
     }
     const auto removeScratch = [&scratchPath] {
@@ -353,8 +358,11 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
         return false;
     }
     QFile raw(path);
+    errno = 0;
     if (!raw.open(QIODevice::ReadOnly)) {
-        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, raw.errorString())
+        m_error = u"データベース ファイル「%1」を読めません。%2。"_qs.arg(
+                      file, FileFailure::reason(path, FileFailure::Access::Read, errno,
+                                                raw.errorString()))
                   + untouched();
         return false;
     }

@@ -134,7 +134,7 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
     const auto fail = [&](const QString &why) {
         if (error)
             *error
-                = u"ファイル「%1」に書き出せません（%2）。元のファイルは変更していません。"_qs.arg(
+                = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
                     shown, why);
         return false;
     };

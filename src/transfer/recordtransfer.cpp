@@ -105,7 +105,7 @@ void RecordTransfer::exportTable()
     shown.text = u"%1を書き出しています..."_qs.arg(TableResults::caption(table));
     shown.cancelText = u"キャンセル"_qs;
     shown.objectName = u"exportProgress"_qs;
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(m_window, shown);
+    std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
     const auto step = [&progress](int done, int total) { return progress->step(done, total); };
     QString error;
     bool cancelled = false;
@@ -164,7 +164,7 @@ void RecordTransfer::importTable()
     shown.title = importTitle;
     shown.text = u"%1に読み込んでいます..."_qs.arg(TableResults::caption(table));
     shown.objectName = u"importProgress"_qs;
-    std::unique_ptr<Progress> progress = Dialogs::current().progress(m_window, shown);
+    std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
     const CsvImport::Outcome outcome = CsvImport::importFile(
         SimDatabase::programFile(), table, source,
         placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst

@@ -69,7 +69,7 @@ bool FakeDialogs::fontDialog(QWidget *, FontDialogSettings &settings)
 
 namespace {
 
-class FakeProgress : public Progress
+class FakeProgress : public WorkProgress
 {
 public:
     explicit FakeProgress(FakeDialogs &dialogs)
@@ -88,7 +88,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<Progress> FakeDialogs::progress(QWidget *, const ProgressDialogSettings &settings)
+std::unique_ptr<WorkProgress> FakeDialogs::progress(QWidget *, const ProgressDialogSettings &settings)
 {
     progressDialogs.append(settings);
     return std::make_unique<FakeProgress>(*this);

@@ -28,7 +28,7 @@ public:
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
-    std::unique_ptr<Progress> progress(QWidget *parent,
+    std::unique_ptr<WorkProgress> progress(QWidget *parent,
                                        const ProgressDialogSettings &settings) override;
 
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
