@@ -50,6 +50,11 @@ bool CsvReader::isUtf8(const char *bytes, qsizetype size)
     return true;
 }
 
+CsvReader::Result CsvReader::read(const QByteArray &bytes)
+{
+    return read(bytes, Decoding(), Limits());
+}
+
 CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decoding,
                                   const Limits &limits, const Progress &progress)
 {

@@ -48,8 +48,10 @@ public:
     // The most characters a field may hold: what a spreadsheet cell holds.
     static constexpr qsizetype maxFieldLength = 32767;
 
-    static Result read(const QByteArray &bytes, const Decoding &decoding = {},
-                       const Limits &limits = {}, const Progress &progress = {});
+    // Reads UTF-8 without limits.
+    static Result read(const QByteArray &bytes);
+    static Result read(const QByteArray &bytes, const Decoding &decoding, const Limits &limits,
+                       const Progress &progress = {});
 
     // Whether `bytes` is well-formed UTF-8: no stray or missing continuation bytes, no
     // overlong forms, no surrogates and nothing above U+10FFFF.

@@ -123,7 +123,7 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
     QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
-    QVERIFY(csv.contains(u",ttb,計算ルール,元本（外貨建て）,"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",ttb,計算ルール,元本(外貨),"_qs.toUtf8()));
     QCOMPARE(csv.count(u",現行制度・NISA,"_qs.toUtf8()), 50);
 }
 
