@@ -108,11 +108,10 @@ bool FileCommands::saveTo(frmDocument *document, const QString &path)
     const bool saved = document->rtfText()->saveFile(path);
     QGuiApplication::restoreOverrideCursor();
     if (!saved)
-        DocumentMessages::cannotSave(
-            m_frame->window(), QDir::toNativeSeparators(path),
-            FileFailure::reason(path, FileFailure::Access::Write,
-                                document->rtfText()->systemError(),
-                                document->rtfText()->errorString()));
+        DocumentMessages::cannotSave(m_frame->window(), QDir::toNativeSeparators(path),
+                                     FileFailure::reason(path, FileFailure::Access::Write,
+                                                         document->rtfText()->systemError(),
+                                                         document->rtfText()->errorString()));
     return saved;
 }
 

@@ -71,7 +71,7 @@ std::unique_ptr<WorkProgress> Dialogs::progress(QWidget *, const ProgressDialogS
 }
 
 std::unique_ptr<WorkProgress> WidgetDialogs::progress(QWidget *parent,
-                                                  const ProgressDialogSettings &settings)
+                                                      const ProgressDialogSettings &settings)
 {
     return std::make_unique<ShownProgress>(parent, settings);
 }

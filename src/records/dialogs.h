@@ -107,7 +107,7 @@ public:
     // A progress dialog for work about to start; unless a subclass shows one, the work runs
     // to its end unseen.
     virtual std::unique_ptr<WorkProgress> progress(QWidget *parent,
-                                               const ProgressDialogSettings &settings);
+                                                   const ProgressDialogSettings &settings);
 
     // The dialogs in use now; the real ones unless a test installed others.
     static Dialogs &current();
@@ -133,7 +133,7 @@ public:
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
     std::unique_ptr<WorkProgress> progress(QWidget *parent,
-                                       const ProgressDialogSettings &settings) override;
+                                           const ProgressDialogSettings &settings) override;
 };
 
 // The application title, the title of every message box that names none of its own.

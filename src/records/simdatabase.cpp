@@ -218,8 +218,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error
-                = u"データベース ファイル「%1」を作成できません。%2。"_qs.arg(shown(path), why);
+            *error = u"データベース ファイル「%1」を作成できません。%2。"_qs.arg(shown(path), why);
         return false;
     };
     if (QFileInfo::exists(path))

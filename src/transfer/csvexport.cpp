@@ -133,9 +133,8 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
     const QString shown = QDir::toNativeSeparators(target);
     const auto fail = [&](const QString &why) {
         if (error)
-            *error
-                = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
-                    shown, why);
+            *error = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
+                shown, why);
         return false;
     };
     const QFileInfo targetInfo(target);

@@ -20,8 +20,9 @@ namespace {
 // The progress of an import runs to this: the first half reads the file, the second writes.
 constexpr qint64 progressScale = 1000;
 
-const QString saveAsUtf8 = u"表計算ソフトで「CSV UTF-8 (コンマ区切り)」の形式を選んで保存し直してから"
-                           u"読み込んでください"_qs;
+const QString saveAsUtf8
+    = u"表計算ソフトで「CSV UTF-8 (コンマ区切り)」の形式を選んで保存し直してから"
+      u"読み込んでください"_qs;
 
 QString at(int row, int column, const QString &name)
 {
@@ -56,16 +57,14 @@ const QHash<QString, QStringList> &numberColumns()
 {
     static const QHash<QString, QStringList> columns = {
         {u"kokunaikabu"_qs,
-         {u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"tesuuryoupercent"_qs,
-          u"tesuuryoukingaku"_qs, u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs,
-          u"torihikizei"_qs}},
+         {u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"tesuuryoupercent"_qs, u"tesuuryoukingaku"_qs,
+          u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs, u"torihikizei"_qs}},
         {u"gaikokukabu"_qs,
          {u"tts"_qs, u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"ttb"_qs, u"tesuuryoupercent"_qs,
           u"tesuuryoukingaku"_qs, u"tssuuryoupercents"_qs, u"tesuuryoukingakus"_qs}},
         {u"teikij"_qs, {u"gannkinn"_qs, u"risoku"_qs, u"yonyuukikann"_qs, u"fukurikikan"_qs}},
         {u"gaikayokin"_qs,
-         {u"gankin"_qs, u"tts"_qs, u"riritsu"_qs, u"yonyuukikan"_qs, u"fukurikikan"_qs,
-          u"ttb"_qs}},
+         {u"gankin"_qs, u"tts"_qs, u"riritsu"_qs, u"yonyuukikan"_qs, u"fukurikikan"_qs, u"ttb"_qs}},
     };
     return columns;
 }
@@ -123,8 +122,8 @@ CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
     CsvReader::Limits limits;
     limits.columns = int(known->columns.size() + passedOver.size());
     const CsvReader::Progress reading = [&progress](qint64 done, qint64 total) {
-        return !progress || progress(total > 0 ? done * progressScale / (2 * total) : 0,
-                                     progressScale);
+        return !progress
+               || progress(total > 0 ? done * progressScale / (2 * total) : 0, progressScale);
     };
     const CsvReader::Result csv = CsvReader::read(bytes, decoding, limits, reading);
     if (csv.cancelled) {
@@ -260,8 +259,8 @@ CsvImport::Outcome CsvImport::importFile(const QString &databasePath, const QStr
                            progressScale);
     };
     bool cancelled = false;
-    if (!database.importRows(plan.columns, plan.rows, placement, &outcome.filled,
-                             &outcome.appended, writing, &cancelled)) {
+    if (!database.importRows(plan.columns, plan.rows, placement, &outcome.filled, &outcome.appended,
+                             writing, &cancelled)) {
         if (cancelled)
             return stopped();
         return fail(database.errorString());

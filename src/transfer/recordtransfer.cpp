@@ -106,7 +106,9 @@ void RecordTransfer::exportTable()
     shown.cancelText = u"キャンセル"_qs;
     shown.objectName = u"exportProgress"_qs;
     std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
-    const auto step = [&progress](int done, int total) { return progress->step(done, total); };
+    const auto step = [&progress](int done, int total) {
+        return progress->step(done, total);
+    };
     QString error;
     bool cancelled = false;
     int records = 0;
@@ -167,8 +169,7 @@ void RecordTransfer::importTable()
     std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
     const CsvImport::Outcome outcome = CsvImport::importFile(
         SimDatabase::programFile(), table, source,
-        placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst
-                       : SimDatabase::Placement::Append,
+        placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst : SimDatabase::Placement::Append,
         [&progress](qint64 done, qint64 total) { return progress->step(done, total); });
     progress.reset();
     if (!outcome.ok) {

@@ -43,9 +43,9 @@ void tst_FileFailure::eachCauseIsNamedInJapanese_data()
     QTest::newRow("a full disk says so even when the system says Unknown error")
         << u"there.csv"_qs << write << ENOSPC << u"Unknown error"_qs
         << u"ディスクの空き容量が足りません"_qs;
-    QTest::newRow("a read-only disk") << u"there.csv"_qs << write << EROFS
-                                      << u"Read-only file system"_qs
-                                      << u"読み取り専用のため書き込めません（Read-only file system）"_qs;
+    QTest::newRow("a read-only disk")
+        << u"there.csv"_qs << write << EROFS << u"Read-only file system"_qs
+        << u"読み取り専用のため書き込めません（Read-only file system）"_qs;
     QTest::newRow("a file another program holds is in use")
         << u"there.csv"_qs << write << EBUSY << u"Device or resource busy"_qs
         << u"ほかのプログラムが使用中です（Device or resource busy）"_qs;

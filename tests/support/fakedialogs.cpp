@@ -74,8 +74,7 @@ class FakeProgress : public WorkProgress
 public:
     explicit FakeProgress(FakeDialogs &dialogs)
         : m_dialogs(dialogs)
-    {
-    }
+    {}
     bool step(qint64, qint64) override
     {
         ++m_dialogs.progressSteps;
@@ -88,7 +87,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<WorkProgress> FakeDialogs::progress(QWidget *, const ProgressDialogSettings &settings)
+std::unique_ptr<WorkProgress> FakeDialogs::progress(QWidget *,
+                                                    const ProgressDialogSettings &settings)
 {
     progressDialogs.append(settings);
     return std::make_unique<FakeProgress>(*this);

@@ -29,7 +29,7 @@ public:
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
     std::unique_ptr<WorkProgress> progress(QWidget *parent,
-                                       const ProgressDialogSettings &settings) override;
+                                           const ProgressDialogSettings &settings) override;
 
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
 

@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << error << '\n';
         return 1;
     }
-    const QStringList names = {u"=1+1"_qs, u"+81-3"_qs, u"-5"_qs, u"@SUM(A1)"_qs, u"トヨタ自動車"_qs};
+    const QStringList names
+        = {u"=1+1"_qs, u"+81-3"_qs, u"-5"_qs, u"@SUM(A1)"_qs, u"トヨタ自動車"_qs};
     using Changes = QList<std::pair<QString, QVariant>>;
     const QList<std::pair<QString, QList<Changes>>> records = {
         {u"kokunaikabu"_qs,
@@ -60,8 +61,8 @@ int main(int argc, char *argv[])
         }
         // Records 2 to 6 start as copies of the worked example in record 1, each named with one
         // of the names and changed a little.
-        const QString nameColumn = example->columns.contains(u"meigaramei"_qs) ? u"meigaramei"_qs
-                                                                               : u"meisyo"_qs;
+        const QString nameColumn
+            = example->columns.contains(u"meigaramei"_qs) ? u"meigaramei"_qs : u"meisyo"_qs;
         QList<QVariant> first;
         db.readAll(example->columns, [&first](const QList<QVariant> &values) {
             if (first.isEmpty())

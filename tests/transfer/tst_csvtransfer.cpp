@@ -1,6 +1,6 @@
+#include "boxtext.h"
 #include "csvexport.h"
 #include "csvimport.h"
-#include "boxtext.h"
 #include "csvreader.h"
 #include "simdatabase.h"
 #include "tableresults.h"
@@ -209,17 +209,17 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld, as numbers")
         << u"kokunaikabu"_qs << described << Changes{}
         << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"1240"_qs,
-                       u"1200"_qs,     u"12600"_qs,    u"160160"_qs}
+                       u"1200"_qs,    u"12600"_qs,   u"160160"_qs}
         << QString();
     QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
         << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
         << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
-                       u"0"_qs,         u"35088"_qs,    u"137632"_qs}
+                       u"0"_qs,       u"35088"_qs,   u"137632"_qs}
         << QString();
     QTest::newRow("the domestic example in NISA pays no tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::CurrentNisa << Changes{}
         << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
-                       u"0"_qs,         u"0"_qs,         u"172720"_qs}
+                       u"0"_qs,       u"0"_qs,       u"172720"_qs}
         << QString();
     QTest::newRow("a domestic record without a selling price computes nothing")
         << u"kokunaikabu"_qs << described << Changes{{u"urine"_qs, QVariant()}} << QStringList(7)
@@ -235,12 +235,10 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
         << u"預入期間"_qs;
     QTest::newRow("the foreign example has no tax column under the old rules")
         << u"gaikokukabu"_qs << described << Changes{}
-        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, QString(), u"15056"_qs}
-        << QString();
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, QString(), u"15056"_qs} << QString();
     QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
         << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3059"_qs, u"11997"_qs}
-        << QString();
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3059"_qs, u"11997"_qs} << QString();
     QTest::newRow("a foreign loss with cents: dollars with their fraction, yen below zero")
         << u"gaikokukabu"_qs << described
         << Changes{{u"kaine"_qs, u"10.3"_qs}, {u"kabusuu"_qs, u"3"_qs}}
@@ -492,8 +490,8 @@ void tst_CsvTransfer::spreadsheetFileFromAJapaneseSystemReadsAsTheWindowsRead()
     const QString fixture = QFINDTESTDATA("excel-japanese.csv");
     QVERIFY(!fixture.isEmpty());
     const QString database = makeDatabase(u"kanelogica.db"_qs, 0);
-    const CsvImport::Outcome outcome = CsvImport::importFile(
-        database, u"kokunaikabu"_qs, fixture, SimDatabase::Placement::Append);
+    const CsvImport::Outcome outcome = CsvImport::importFile(database, u"kokunaikabu"_qs, fixture,
+                                                             SimDatabase::Placement::Append);
     QVERIFY2(outcome.ok, qPrintable(outcome.message));
     QCOMPARE(outcome.appended, 3);
 
@@ -530,8 +528,8 @@ void tst_CsvTransfer::hugeFieldIsRefusedQuotedShort_data()
 
     QTest::newRow("a 50 MB header field")
         << QByteArray("meisyo,\"") << 'x' << QByteArray("\"\r\n") << u"1 行目 2 列目"_qs;
-    QTest::newRow("a 50 MB name")
-        << QByteArray("meisyo,gannkinn\r\n") << 'x' << QByteArray(",1\r\n") << u"2 行目 1 列目"_qs;
+    QTest::newRow("a 50 MB name") << QByteArray("meisyo,gannkinn\r\n") << 'x'
+                                  << QByteArray(",1\r\n") << u"2 行目 1 列目"_qs;
     QTest::newRow("a 50 MB line of empty fields")
         << QByteArray("meisyo\r\n") << ',' << QByteArray("\r\n") << u"2 行目"_qs;
 }
@@ -565,12 +563,12 @@ void tst_CsvTransfer::stoppedImportWritesNothing()
     for (const int stopAt : {1, 3}) {
         int steps = 0;
         qint64 last = -1;
-        const CsvImport::Outcome outcome = CsvImport::importFile(
-            database, u"teikij"_qs, csv, SimDatabase::Placement::Append,
-            [&](qint64 done, qint64 total) {
-                last = done;
-                return total == 1000 && ++steps < stopAt;
-            });
+        const CsvImport::Outcome outcome
+            = CsvImport::importFile(database, u"teikij"_qs, csv, SimDatabase::Placement::Append,
+                                    [&](qint64 done, qint64 total) {
+                                        last = done;
+                                        return total == 1000 && ++steps < stopAt;
+                                    });
         QVERIFY(!outcome.ok);
         QVERIFY(outcome.cancelled);
         QCOMPARE(steps, stopAt);

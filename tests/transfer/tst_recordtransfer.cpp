@@ -216,8 +216,9 @@ void tst_RecordTransfer::importShowsItsProgressAndStopsWithNothingWritten()
     m_dialogs->fileNames = {csv};
     m_dialogs->stopAtStep = 0;
     transfer.importTable();
-    QCOMPARE(m_dialogs->messages.last(),
-             u"国内定期預金に 3000 件のレコードを読み込みました（空のレコードへ 0 件、追加 3000 件）。"_qs);
+    QCOMPARE(
+        m_dialogs->messages.last(),
+        u"国内定期預金に 3000 件のレコードを読み込みました（空のレコードへ 0 件、追加 3000 件）。"_qs);
 }
 
 void tst_RecordTransfer::fileFailuresAreNamedInJapanese_data()
@@ -230,7 +231,8 @@ void tst_RecordTransfer::fileFailuresAreNamedInJapanese_data()
         << u"import"_qs << u"missing.csv"_qs
         << u"ファイル「%1」を読み込めません。ファイルまたはフォルダーが見つかりません（"_qs;
     QTest::newRow("an import of a folder")
-        << u"import"_qs << u"folder"_qs << u"ファイル「%1」を読み込めません。その名前はフォルダーです"_qs;
+        << u"import"_qs << u"folder"_qs
+        << u"ファイル「%1」を読み込めません。その名前はフォルダーです"_qs;
     QTest::newRow("an export into a folder that is not there")
         << u"export"_qs << u"missing/out.csv"_qs
         << u"ファイル「%1」に書き出せません。ファイルまたはフォルダーが見つかりません"_qs;
