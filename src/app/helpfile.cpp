@@ -1,7 +1,11 @@
 #include "helpfile.h"
 
+#include "filefailure.h"
+
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace {
 
@@ -32,8 +36,9 @@ QString firstElement(const QString &html, const QString &element)
 bool HelpFile::load(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+        m_error = FileFailure::reason(path, FileFailure::Access::Read, errno, file.errorString());
         return false;
     }
     return read(file);

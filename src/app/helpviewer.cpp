@@ -145,7 +145,7 @@ QString HelpViewer::missingFileMessage(const QString &path)
 
 QString HelpViewer::unreadableFileMessage(const QString &path, const QString &reason)
 {
-    return u"ヘルプ ファイルを開けません。\n%1\n(%2)"_qs.arg(path, reason);
+    return u"ヘルプ ファイルを開けません。\n%1\n%2"_qs.arg(path, reason);
 }
 
 bool HelpViewer::showContents(const QString &path)

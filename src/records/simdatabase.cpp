@@ -1,5 +1,6 @@
 #include "simdatabase.h"
 
+#include "filefailure.h"
 #include "programfolder.h"
 
 #include <QAtomicInt>
@@ -10,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -215,8 +218,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error
-                = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
+            *error = u"データベース ファイル「%1」を作成できません。%2。"_qs.arg(shown(path), why);
         return false;
     };
     if (QFileInfo::exists(path))
@@ -232,8 +234,10 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     {
         QTemporaryFile reserve(
             target.absoluteDir().filePath(target.fileName() + u".making-XXXXXX"_qs));
+        errno = 0;
         if (!reserve.open())
-            return fail(reserve.errorString());
+            return fail(FileFailure::reason(path, FileFailure::Access::Write, errno,
+                                            reserve.errorString()));
         scratchPath = reserve.fileName();
     }
     const auto removeScratch = [&scratchPath] {
@@ -353,8 +357,11 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
         return false;
     }
     QFile raw(path);
+    errno = 0;
     if (!raw.open(QIODevice::ReadOnly)) {
-        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, raw.errorString())
+        m_error = u"データベース ファイル「%1」を読めません。%2。"_qs.arg(
+                      file, FileFailure::reason(path, FileFailure::Access::Read, errno,
+                                                raw.errorString()))
                   + untouched();
         return false;
     }
@@ -734,9 +741,13 @@ bool SimDatabase::isEmptyRecord(const QList<QVariant> &values)
 }
 
 bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
-                             Placement placement, int *filled, int *appended)
+                             Placement placement, int *filled, int *appended,
+                             const std::function<bool(int done, int total)> &progress,
+                             bool *cancelled)
 {
     m_failure = Failure::None;
+    if (cancelled)
+        *cancelled = false;
     if (filled)
         *filled = 0;
     if (appended)
@@ -813,6 +824,15 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
             statement.bindValue(int(columns.size()), empty[r]);
         if (!statement.exec())
             return failWith(statement);
+        if (progress && (r + 1) % 1000 == 0 && !progress(int(r + 1), int(rows.size()))) {
+            update.finish();
+            insert.finish();
+            QSqlQuery rollback(m_db);
+            rollback.exec(u"ROLLBACK"_qs);
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
     }
     update.finish();
     insert.finish();

@@ -214,15 +214,20 @@ void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: no file at all
-    QTest::newRow("a file that is not there") << u"missing.rtf"_qs << QByteArray();
-    QTest::newRow("a file that is not RTF") << u"plain.rtf"_qs << QByteArray("just words\n");
-    QTest::newRow("an empty file") << u"empty.rtf"_qs << QByteArray("");
+    QTest::addColumn<QString>("why");        // the cause the message names first
+    QTest::newRow("a file that is not there")
+        << u"missing.rtf"_qs << QByteArray() << u"ファイルまたはフォルダーが見つかりません"_qs;
+    QTest::newRow("a file that is not RTF")
+        << u"plain.rtf"_qs << QByteArray("just words\n") << u"リッチ テキスト形式として読めません"_qs;
+    QTest::newRow("an empty file")
+        << u"empty.rtf"_qs << QByteArray("") << u"リッチ テキスト形式として読めません"_qs;
 }
 
 void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, why);
     const QString file = path(name);
     if (!content.isNull())
         QVERIFY(writeFile(file, content));
@@ -235,8 +240,9 @@ void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow()
     QCOMPARE(m_host->dialogs.messages.size(), 1);
     QVERIFY2(m_host->dialogs.messages.at(0).contains(file),
              qPrintable(m_host->dialogs.messages.at(0)));
-    // The message says why after the file's name.
-    QVERIFY(m_host->dialogs.messages.at(0).section(u'\n', 1).size() > 0);
+    // The message says why after the file's name, in Japanese first.
+    QVERIFY2(m_host->dialogs.messages.at(0).section(u'\n', 1).startsWith(why),
+             qPrintable(m_host->dialogs.messages.at(0)));
     QCOMPARE(m_host->dialogs.titles.at(0), u"Kanelogica"_qs);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
