@@ -50,7 +50,7 @@ kokunaikabu::kokunaikabu(QWidget *parent)
     m_feeSettings = std::make_unique<FeeSettingsKeeper>(Data1, [this] {
         return new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
                                     tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei},
-                                   this);
+                                   this, [this] { return rules(); });
     });
 
     // A window still open when the program ends keeps what was typed.
