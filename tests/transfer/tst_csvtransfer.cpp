@@ -204,7 +204,7 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
         << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
                        u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
         << QString();
-    QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
+    QTest::newRow("the domestic example under today's rules: 26,452 + 8,636 yen of tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
         << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
                        u"¥0"_qs,         u"¥35,088"_qs,    u"¥137,632"_qs}
@@ -220,8 +220,8 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::newRow("a fixed-term deposit of a million at half a percent for a year")
         << u"teikij"_qs << described << Changes{} << QStringList{u"¥5,000"_qs, u"¥4,000"_qs}
         << QString();
-    QTest::newRow("the same deposit under today's rules keeps what 20.315 % leaves")
-        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"¥5,000"_qs, u"¥3,984"_qs}
+    QTest::newRow("the same deposit under today's rules keeps what 765 + 250 yen of tax leave")
+        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"¥5,000"_qs, u"¥3,985"_qs}
         << QString();
     QTest::newRow("a deposit period that is no number is named")
         << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
@@ -230,9 +230,9 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
         << u"gaikokukabu"_qs << described << Changes{}
         << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, QString(), u"¥15,056"_qs}
         << QString();
-    QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
+    QTest::newRow("the foreign example under today's rules: 2,305 + 752 yen of tax on the yen gain")
         << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥3,059"_qs, u"¥11,997"_qs}
+        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥3,057"_qs, u"¥11,999"_qs}
         << QString();
     QTest::newRow("an empty foreign stock record computes nothing")
         << u"gaikokukabu"_qs << described
