@@ -57,6 +57,8 @@ private slots:
     void targetAtATierEdge();
     void aSearchOutOfReachSaysSo_data();
     void aSearchOutOfReachSaysSo();
+    void noLowerPriceQualifies_data();
+    void noLowerPriceQualifies();
     void theProfitCalculationReproducesTheFoundPrice_data();
     void theProfitCalculationReproducesTheFoundPrice();
 };
@@ -319,6 +321,45 @@ void tst_DomesticCurrentRules::aSearchOutOfReachSaysSo()
                                : DomesticPriceSearch::breakEven(texts, RuleSet::Current);
     QVERIFY(!search);
     QCOMPARE(search.message(), message);
+}
+
+void tst_DomesticCurrentRules::noLowerPriceQualifies_data()
+{
+    QTest::addColumn<DomesticStockTexts>("texts");
+    QTest::addColumn<RuleSet>("rules");
+    QTest::newRow("break-even of an odd price on the schedule")
+        << position(u"1001"_qs, u"300"_qs, QString()) << RuleSet::Current;
+    QTest::newRow("a target on the schedule")
+        << position(u"3000"_qs, u"2000"_qs, QString(), u"50000"_qs) << RuleSet::Current;
+    QTest::newRow("a target for one share, where the tax parts step by a yen")
+        << freeSetting(position(u"20000"_qs, u"1"_qs, QString(), u"1000"_qs), u"0.0005"_qs,
+                       u"0"_qs)
+        << RuleSet::Current;
+    QTest::newRow("break-even with a small free setting in NISA")
+        << freeSetting(position(u"750"_qs, u"300"_qs, QString()), u"0.00099"_qs, u"0"_qs)
+        << RuleSet::CurrentNisa;
+}
+
+void tst_DomesticCurrentRules::noLowerPriceQualifies()
+{
+    // Every whole-yen price from the buying price up to the one found, tried with the
+    // profit-and-loss button: only the found one reaches the target.
+    QFETCH(DomesticStockTexts, texts);
+    QFETCH(RuleSet, rules);
+    const bool target = !texts.kitairieki.isEmpty();
+    const double goal = target ? *BoxText::readDouble(texts.kitairieki) : 0.0;
+    const auto search = target ? DomesticPriceSearch::targetPrice(texts, rules)
+                               : DomesticPriceSearch::breakEven(texts, rules);
+    QVERIFY2(search, qPrintable(search.message()));
+    const qint32 found = *BoxText::readLong(search->texts.urine);
+    QVERIFY(search->profit >= goal);
+    for (qint32 price = *BoxText::readLong(texts.kaine); price < found; ++price) {
+        auto trial = texts;
+        trial.urine = QString::number(price);
+        const auto calculation = DomesticProfitAndLoss::calculate(trial, rules);
+        QVERIFY(calculation);
+        QVERIFY2(calculation->evaluation.profit < goal, qPrintable(trial.urine));
+    }
 }
 
 void tst_DomesticCurrentRules::theProfitCalculationReproducesTheFoundPrice_data()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(ForeignStockTexts)
 Q_DECLARE_METATYPE(RuleSet)
 
@@ -50,6 +52,8 @@ private slots:
     void targetPriceReachesTheProfitAfterTax();
     void breakEvenIsTheLowestCentThatDoesNotLose();
     void aTargetOutOfReachSaysSo();
+    void noLowerPriceQualifies_data();
+    void noLowerPriceQualifies();
     void theProfitCalculationReproducesTheFoundPrice_data();
     void theProfitCalculationReproducesTheFoundPrice();
 };
@@ -186,6 +190,43 @@ void tst_ForeignCurrentRules::aTargetOutOfReachSaysSo()
     const auto search = ForeignPriceSearch::targetPrice(texts, RuleSet::Current);
     QVERIFY(!search);
     QCOMPARE(search.message(), u"検索範囲の売値では期待利益額に届きません。"_qs);
+}
+
+void tst_ForeignCurrentRules::noLowerPriceQualifies_data()
+{
+    QTest::addColumn<ForeignStockTexts>("texts");
+    QTest::newRow("break-even on the fixed commission")
+        << position(u"10.5"_qs, u"100"_qs, QString(), u"110"_qs, u"108"_qs);
+    // 0.5 % of the selling amount in whole dollars: the commission steps by a dollar, 150 yen,
+    // every 200 dollars of the sale, so the profit falls back below the target now and then.
+    auto stepping = position(u"25.37"_qs, u"3"_qs, QString(), u"151"_qs, u"150"_qs);
+    stepping.flag1 = stepping.flag3 = u"2"_qs;
+    stepping.tesuuryoupercent = stepping.tesuuryoupercents = u"0.005"_qs;
+    stepping.tesuuryoukingaku = stepping.tesuuryoukingakus = u"0"_qs;
+    QTest::newRow("break-even with a commission that steps by a dollar") << stepping;
+    stepping.kitairieki = u"1000"_qs;
+    QTest::newRow("a target with a commission that steps by a dollar") << stepping;
+}
+
+void tst_ForeignCurrentRules::noLowerPriceQualifies()
+{
+    // Every price to the cent below the one found, tried with the profit-and-loss button:
+    // none reaches the target.
+    QFETCH(ForeignStockTexts, texts);
+    const bool target = !texts.kitairieki.isEmpty();
+    const double goal = target ? *BoxText::readDouble(texts.kitairieki) : 0.0;
+    const auto search = target ? ForeignPriceSearch::targetPrice(texts, RuleSet::Current)
+                               : ForeignPriceSearch::breakEven(texts, RuleSet::Current);
+    QVERIFY2(search, qPrintable(search.message()));
+    QVERIFY(search->profit >= goal);
+    const auto found = qint64(std::llround(*BoxText::readDouble(search->texts.urine) * 100));
+    for (qint64 cents = 0; cents < found; ++cents) {
+        auto trial = texts;
+        trial.urine = QString::number(double(cents) / 100, 'f', 2);
+        const auto calculation = ForeignProfitAndLoss::calculate(trial, RuleSet::Current);
+        QVERIFY(calculation);
+        QVERIFY2(calculation->profit < goal, qPrintable(trial.urine));
+    }
 }
 
 void tst_ForeignCurrentRules::theProfitCalculationReproducesTheFoundPrice_data()
