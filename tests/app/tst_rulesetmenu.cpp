@@ -181,16 +181,20 @@ void tst_RuleSetMenu::everyWindowShowsTheChoiceAndBlanksItsResults()
         QCOMPARE(box->text(), u"  "_qs);
         QCOMPARE(Colours::background(box), Colours::resultGrey);
     }
+    // Deposits cannot be held in NISA: a deposit window says they are taxed as under 現行制度.
+    const bool deposit = window == u"kokunaiteiki"_qs || window == u"gaikayokin"_qs;
+    const QString nisaLine = deposit
+                                 ? u"計算ルール：現行制度・NISA（預金は現行制度と同じく課税されます）"_qs
+                                 : u"計算ルール：現行制度・NISA"_qs;
     entry(2)->trigger();
-    QCOMPARE(line->text(), u"計算ルール：現行制度・NISA"_qs);
+    QCOMPARE(line->text(), nisaLine);
 
     // A window opened while today's rules hold shows them from the start.
     calculator->close();
     QCoreApplication::processEvents();
     calculator = open(entryName, window);
     QVERIFY(calculator);
-    QCOMPARE(calculator->findChild<QLabel *>(u"lblRuleSet"_qs)->text(),
-             u"計算ルール：現行制度・NISA"_qs);
+    QCOMPARE(calculator->findChild<QLabel *>(u"lblRuleSet"_qs)->text(), nisaLine);
 }
 
 void tst_RuleSetMenu::domesticWindowCalculatesUnderTheRulesInForce()
