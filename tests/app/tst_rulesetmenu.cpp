@@ -231,6 +231,21 @@ void tst_RuleSetMenu::domesticWindowCalculatesUnderTheRulesInForce()
     QCOMPARE(Colours::foreground(calculator->findChild<QLabel *>(u"Label8"_qs)),
              Colours::resultGrey);
     QCOMPARE(text("soneki"), u"  "_qs);
+
+    // Under NISA a purchase above the yearly quota of 2,400,000 yen is still computed as NISA,
+    // with a note: 1,000 x 3,000 = 3,000,000.
+    auto *quota = calculator->findChild<QLabel *>(u"lblNisaQuota"_qs);
+    QTest::mouseClick(profitButton, Qt::LeftButton);
+    QVERIFY(!quota->isVisible());
+    auto *shares = calculator->findChild<QLineEdit *>(u"kabusuu"_qs);
+    shares->setFocus();
+    shares->selectAll();
+    QTest::keyClicks(shares, u"3000"_qs);
+    QTest::mouseClick(profitButton, Qt::LeftButton);
+    QCOMPARE(text("kai"), u"¥3,000,000"_qs);
+    QCOMPARE(text("capital"), u"¥0"_qs);
+    QVERIFY(quota->isVisible());
+    QVERIFY(quota->text().contains(u"成長投資枠"_qs));
 }
 
 void tst_RuleSetMenu::foreignWindowsShowWhatOnlyTodaysRulesHave()
