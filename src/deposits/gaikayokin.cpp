@@ -106,6 +106,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     columns->addLayout(right, 1);
     // The rules the results follow, above everything else.
     lblRuleSet = new RuleSetLabel;
+    lblRuleSet->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
@@ -188,6 +189,7 @@ void gaikayokin::Command3_Click()
     ganpon->setText(outcome.ganpon);
     risokugaku->setText(outcome.risokugaku);
     gensenrisokugaku->setText(outcome.gensenrisokugaku);
+    gensenrisokugaku->setToolTip(outcome.withholding);
     goukei->setText(outcome.goukei);
     tedorigaku->setText(outcome.tedorigaku);
     soneki->setText(outcome.soneki);
@@ -209,6 +211,7 @@ void gaikayokin::Data1_RecordReset(int, int)
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
     }
+    gensenrisokugaku->setToolTip(QString());
 }
 
 RuleSet gaikayokin::rules() const

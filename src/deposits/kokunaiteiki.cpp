@@ -86,6 +86,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     columns->addLayout(right, 1);
     // The rules the results follow, above everything else.
     lblRuleSet = new RuleSetLabel;
+    lblRuleSet->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
@@ -159,6 +160,7 @@ void kokunaiteiki::Command8_Click()
     risokugaku->setText(outcome.risokugaku);
     Colours::setBackground(risokugaku, Colours::resultYellow);
     gensenrisokugaku->setText(outcome.gensenrisokugaku);
+    gensenrisokugaku->setToolTip(outcome.withholding);
     Colours::setBackground(gensenrisokugaku, Colours::resultYellow);
 }
 
@@ -174,6 +176,7 @@ void kokunaiteiki::blankResults()
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
     }
+    gensenrisokugaku->setToolTip(QString());
 }
 
 void kokunaiteiki::Data4_RecordReset(int, int)

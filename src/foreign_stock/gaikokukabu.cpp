@@ -8,6 +8,7 @@
 #include "foreignprofitandloss.h"
 #include "foundprice.h"
 #include "gaikatesuuryo.h"
+#include "nisanote.h"
 #include "recordnavigator.h"
 #include "rulesetlabel.h"
 #include "simdatabase.h"
@@ -166,6 +167,8 @@ void gaikokukabu::buildForm()
                       Data1, settings);
     // The rules the results follow, above everything else.
     static_cast<QBoxLayout *>(layout())->insertWidget(0, lblRuleSet);
+    lblNisaQuota = NisaNote::label(this);
+    static_cast<QBoxLayout *>(layout())->insertWidget(1, lblNisaQuota);
 
     m_boxes = {
         {&ForeignStockTexts::tts, tts},
@@ -250,6 +253,8 @@ void gaikokukabu::blankResults()
         Colours::setBackground(box, Colours::resultGrey);
         box->setText(BoxText::emptyResultMarker);
     }
+    capital->setToolTip(QString());
+    lblNisaQuota->setVisible(false);
     FoundPrice::unmark(urine, Label8);
 }
 
@@ -276,6 +281,7 @@ void gaikokukabu::Command6_Click()
         return;
     }
     m_boxes.write(calculation->texts);
+    showTaxNotes(calculation->texts);
     for (QLineEdit *box : amountResults())
         Colours::setBackground(box, Colours::resultYellow);
     FoundPrice::colourProfit(soneki, calculation->profit);
@@ -304,7 +310,17 @@ void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)
         showMessage(this, ForeignMessages::buyingBeyondSchedule);
     }
     m_boxes.write(search->texts);
+    showTaxNotes(search->texts);
     FoundPrice::mark(amountResults(), soneki, search->profit, urine, Label8, search->caption);
+}
+
+void gaikokukabu::showTaxNotes(const ForeignStockTexts &texts)
+{
+    capital->setToolTip(texts.capitalParts);
+    // The purchase in yen, converted at TTS as the profit converts it.
+    const double purchase
+        = BoxText::readDouble(texts.kai).value_or(0.0) * BoxText::readDouble(texts.tts).value_or(0.0);
+    lblNisaQuota->setVisible(NisaNote::applies(rules(), purchase));
 }
 
 RuleSet gaikokukabu::rules() const

@@ -211,7 +211,7 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
         << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"1240"_qs,
                        u"1200"_qs,    u"12600"_qs,   u"160160"_qs}
         << QString();
-    QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
+    QTest::newRow("the domestic example under today's rules: 26,452 + 8,636 yen of tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
         << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
                        u"0"_qs,       u"35088"_qs,   u"137632"_qs}
@@ -227,8 +227,8 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::newRow("a fixed-term deposit of a million at half a percent for a year")
         << u"teikij"_qs << described << Changes{} << QStringList{u"5000"_qs, u"4000"_qs}
         << QString();
-    QTest::newRow("the same deposit under today's rules keeps what 20.315 % leaves")
-        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"5000"_qs, u"3984"_qs}
+    QTest::newRow("the same deposit under today's rules keeps what 765 + 250 yen of tax leave")
+        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"5000"_qs, u"3985"_qs}
         << QString();
     QTest::newRow("a deposit period that is no number is named")
         << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
@@ -236,9 +236,9 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::newRow("the foreign example has no tax column under the old rules")
         << u"gaikokukabu"_qs << described << Changes{}
         << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, QString(), u"15056"_qs} << QString();
-    QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
+    QTest::newRow("the foreign example under today's rules: 2,305 + 752 yen of tax on the yen gain")
         << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3059"_qs, u"11997"_qs} << QString();
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3057"_qs, u"11999"_qs} << QString();
     QTest::newRow("a foreign loss with cents: dollars with their fraction, yen below zero")
         << u"gaikokukabu"_qs << described
         << Changes{{u"kaine"_qs, u"10.3"_qs}, {u"kabusuu"_qs, u"3"_qs}}
