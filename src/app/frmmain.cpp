@@ -5,6 +5,7 @@
 #include "documentmenus.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
+#include "frmdocument.h"
 #include "gaikayokin.h"
 #include "gaikokukabu.h"
 #include "helpmenu.h"
@@ -44,6 +45,9 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     m_mdiArea->setObjectName(u"mdiArea"_qs);
     // The application-workspace colour of the platform's style.
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A window moved partly outside stays within reach through the scroll bars.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     m_menuRows = new MenuBarRows(this);
@@ -142,10 +146,16 @@ void frmMain::arrange(int code)
 
 bool frmMain::documentWindowsAgreeToClose()
 {
-    // Every window is asked before any closes, so one refusal leaves them all open.
+    // Every window is asked before any closes, so one refusal leaves them all open. A window
+    // with changes comes to the front first, so the user sees which one the question is about.
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *window : windows) {
         QWidget *document = window->widget() ? window->widget() : window;
+        if (auto *text = qobject_cast<frmDocument *>(document); text && text->isModified()) {
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdiArea->setActiveSubWindow(window);
+        }
         QCloseEvent question;
         QCoreApplication::sendEvent(document, &question);
         if (!question.isAccepted())

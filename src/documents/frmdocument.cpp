@@ -25,6 +25,10 @@ frmDocument::frmDocument(QWidget *parent)
     m_rtfText->setObjectName(u"rtfText"_qs);
     m_dlgCommonDialog1 = new CommonDialog(u"dlgCommonDialog1"_qs, this);
     connect(m_rtfText, &RichTextBox::selChange, this, &frmDocument::rtfText_SelChange);
+    m_rtfText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_rtfText, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        emit contextMenuRequested(m_rtfText->viewport()->mapToGlobal(pos));
+    });
     setFocusProxy(m_rtfText);
 
     // The load step.
@@ -92,8 +96,9 @@ bool frmDocument::queryUnload()
     const QMessageBox::StandardButton answer = Dialogs::current().questionWithDefault(
         this, u"ドキュメントへの変更を保存しますか？"_qs, applicationTitle,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    m_modified = false;
 
+    // The changes stay marked whatever the answer: a window that is not closed after all (a
+    // cancel here, or another window's cancel at the end of the program) asks again next time.
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes) {
@@ -106,15 +111,11 @@ bool frmDocument::queryUnload()
     m_dlgCommonDialog1->title = u"名前を付けて保存"_qs;
     m_dlgCommonDialog1->filter = fileFilter();
     const QString file = m_dlgCommonDialog1->showSave(this);
-    // Without a name, or when the file cannot be written, nothing is saved: the window stays
-    // open with its changes still marked, so that a later close asks again.
-    if (file.isEmpty()) {
-        m_modified = true;
+    // Without a name, or when the file cannot be written, nothing is saved and the window stays.
+    if (file.isEmpty())
         return false;
-    }
     if (!m_rtfText->saveFile(file)) {
         DocumentMessages::cannotSave(this, file, m_rtfText->errorString());
-        m_modified = true;
         return false;
     }
     return true;

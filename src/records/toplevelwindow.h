@@ -1,6 +1,8 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
+class RecordNavigator;
 
 // How the calculator windows and dialogs, which are top-level windows of their own, are placed
 // and brought back.
@@ -12,3 +14,8 @@ void centreOnScreen(QWidget *window);
 // Shows a window (restoring it when minimised), raises it above the others and gives it the
 // focus.
 void bringToFront(QWidget *window);
+
+// The keys of a calculator window: Enter (either key) runs `compute` as a click would, and
+// Ctrl+PageUp / Ctrl+PageDown show the previous and the next record of `navigator`. A text box
+// that takes Enter for a new line keeps it.
+void addCalculatorKeys(QWidget *window, QAbstractButton *compute, RecordNavigator *navigator);

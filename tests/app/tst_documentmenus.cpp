@@ -145,22 +145,40 @@ void tst_DocumentMenus::guideEntriesOpenTheShippedGuides()
 
 void tst_DocumentMenus::exitAsksEveryModifiedDocument()
 {
-    m_window->menus()->mnuFileNew->trigger();
-    m_window->menus()->mnuFileNew->trigger();
-    QTest::keyClicks(frame()->activeDocument()->rtfText(), u"unsaved"_qs);
+    MainMenuBar *menus = m_window->menus();
+    for (int i = 0; i < 3; ++i) {
+        menus->mnuFileNew->trigger();
+        QTest::keyClicks(frame()->activeDocument()->rtfText(), u"unsaved %1"_qs.arg(i + 1));
+    }
+    const QList<frmDocument *> documents = frame()->documents();
     QSignalSpy closed(m_window.get(), &frmMain::closed);
 
+    // Each question is asked with its window in front; a cancel on the second stops the end
+    // before the third is asked.
+    QStringList inFront;
+    QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, m_window.get(),
+                     [&inFront](QMdiSubWindow *window) {
+                         if (window)
+                             inFront.append(window->windowTitle());
+                     });
+    m_dialogs->queueAnswer(QMessageBox::No);
     m_dialogs->queueAnswer(QMessageBox::Cancel);
-    m_window->menus()->mnuFileExit->trigger();
+    menus->mnuFileExit->trigger();
     QCOMPARE(closed.count(), 0);
-    QCOMPARE(captions().size(), 2);
-    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(captions().size(), 3);
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QCOMPARE(inFront, QStringList({u"Kanelogica 1"_qs, u"Kanelogica 2"_qs}));
     QCOMPARE(m_dialogs->messages, QStringList({u"キャンセルされました。編集を続行します。"_qs}));
+    for (frmDocument *document : documents)
+        QVERIFY(document->isModified());
 
-    // The question cleared the flag: the next exit goes through without asking.
-    m_window->menus()->mnuFileExit->trigger();
+    // Nothing was lost: the next end asks all three again.
+    m_dialogs->queueAnswer(QMessageBox::No);
+    m_dialogs->queueAnswer(QMessageBox::No);
+    m_dialogs->queueAnswer(QMessageBox::No);
+    menus->mnuFileExit->trigger();
+    QCOMPARE(m_dialogs->questions.size(), 5);
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(m_dialogs->questions.size(), 1);
 }
 
 void tst_DocumentMenus::toolbarsFollowABoldSelection()

@@ -87,7 +87,7 @@ private slots:
     void aCaretMoveIsEnoughForTheQuestion();
     void answersToTheQuestion_data();
     void answersToTheQuestion();
-    void cancelThenCloseAgainClosesWithoutAQuestion();
+    void cancelThenCloseAgainAsksAgain();
     void savingKeepsTheModifiedFlag();
     void closeEntryClosesTheActiveWindowAfterTheQuestion();
     void guideDocuments_data();
@@ -444,14 +444,25 @@ void tst_FileCommands::answersToTheQuestion()
     }
 }
 
-void tst_FileCommands::cancelThenCloseAgainClosesWithoutAQuestion()
+void tst_FileCommands::cancelThenCloseAgainAsksAgain()
 {
-    frmDocument *document = m_file->newDocument();
+    QPointer<frmDocument> document = m_file->newDocument();
     QTest::keyClicks(document->rtfText(), u"unsaved"_qs);
     m_host->dialogs.queueAnswer(QMessageBox::Cancel);
     QVERIFY(!m_host->closeBox(document));
+    QVERIFY(document->isModified());
+    QCOMPARE(document->rtfText()->toPlainText(), u"unsaved"_qs);
+
+    // The second close asks again; a second cancel keeps the text once more.
+    m_host->dialogs.queueAnswer(QMessageBox::Cancel);
+    QVERIFY(!m_host->closeBox(document));
+    QCOMPARE(m_host->dialogs.questions.size(), 2);
+    QCOMPARE(m_host->dialogs.messages, QStringList({cancelled, cancelled}));
+
+    m_host->dialogs.queueAnswer(QMessageBox::No);
     QVERIFY(m_host->closeBox(document));
-    QCOMPARE(m_host->dialogs.questions.size(), 1);
+    QCOMPARE(m_host->dialogs.questions.size(), 3);
+    QTRY_VERIFY(!document);
 }
 
 void tst_FileCommands::savingKeepsTheModifiedFlag()

@@ -67,6 +67,12 @@ bool FakeDialogs::fontDialog(QWidget *, FontDialogSettings &settings)
     return true;
 }
 
+QColor FakeDialogs::colourDialog(QWidget *, const QColor &initial)
+{
+    colourDialogs.append(initial);
+    return colours.isEmpty() ? QColor() : colours.takeFirst();
+}
+
 int FakeDialogs::choice(QWidget *, const ChoiceDialogSettings &settings)
 {
     choiceDialogs.append(settings);
