@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QSettings>
+#include <QWindow>
 
 frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     : QMainWindow(parent)
@@ -119,13 +120,27 @@ frmMain::~frmMain() = default;
 template<typename Calculator>
 void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
 {
-    connect(entry, &QAction::triggered, this,
-            [this] { m_charts->watch(Calculator::showFromMenu(m_ruleSets)); });
+    connect(entry, &QAction::triggered, this, [this] {
+        Calculator *window = Calculator::showFromMenu(m_ruleSets);
+        m_charts->watch(window);
+        adopt(window);
+    });
     connect(graphEntry, &QAction::triggered, this, [this] {
         Calculator *window = Calculator::showFromMenu(m_ruleSets);
         m_charts->watch(window);
+        adopt(window);
         CalculatorCharts::showChart(window);
     });
+}
+
+void frmMain::adopt(QWidget *window)
+{
+    m_windowMenu->addToolWindow(window);
+    // The window manager keeps a window above the one it belongs to, even a maximised one.
+    window->winId();
+    winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(windowHandle());
 }
 
 void frmMain::load()
