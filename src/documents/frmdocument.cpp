@@ -6,6 +6,11 @@
 #include "richtextbox.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QUrl>
 
 namespace {
 
@@ -30,6 +35,7 @@ frmDocument::frmDocument(QWidget *parent)
         emit contextMenuRequested(m_rtfText->viewport()->mapToGlobal(pos));
     });
     setFocusProxy(m_rtfText);
+    m_rtfText->viewport()->installEventFilter(this);
 
     // The load step.
     m_modified = false;
@@ -119,6 +125,42 @@ bool frmDocument::queryUnload()
         return false;
     }
     return true;
+}
+
+QString frmDocument::addressAt(const QPoint &position) const
+{
+    const QTextCursor cursor = m_rtfText->cursorForPosition(position);
+    // A click beyond the end of a line lands on its end: no address there.
+    const QRect caret = m_rtfText->cursorRect(cursor);
+    if (qAbs(caret.center().x() - position.x()) > caret.height()
+        || qAbs(caret.center().y() - position.y()) > caret.height())
+        return {};
+    // An address ends at a space, a bracket or the first Japanese or full-width character.
+    static const QRegularExpression address(
+        u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
+    const QTextBlock block = cursor.block();
+    const qsizetype at = cursor.position() - block.position();
+    for (auto it = address.globalMatch(block.text()); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() <= at && at <= match.capturedEnd())
+            return match.captured();
+    }
+    return {};
+}
+
+bool frmDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rtfText->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            const QString found = addressAt(mouse->position().toPoint());
+            if (!found.isEmpty()) {
+                QDesktopServices::openUrl(QUrl(found, QUrl::StrictMode));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmDocument::closeEvent(QCloseEvent *event)

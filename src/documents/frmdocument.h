@@ -31,6 +31,10 @@ public:
     // The save-changes question, asked before the window closes: true when it may close.
     bool queryUnload();
 
+    // The web address (http or https) written in the text at `position` of the text's viewport,
+    // or an empty text. A Ctrl+click on one opens it in the web browser.
+    QString addressAt(const QPoint &position) const;
+
     // The filter of every file dialog of the document windows.
     static QString fileFilter();
     static QString untitledPrefix();
@@ -46,6 +50,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
