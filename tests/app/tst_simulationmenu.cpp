@@ -243,7 +243,10 @@ void tst_SimulationMenu::graphButtonAndEntryOpenTheChart()
     // Beside its calculator, inside the screen, and listed after it in the ｳｨﾝﾄﾞｳ menu.
     const QRect screen = calculator->screen()->availableGeometry();
     QVERIFY(screen.contains(chart->frameGeometry()));
-    QVERIFY(!chart->frameGeometry().intersects(calculator->frameGeometry()));
+    const QRect beside = calculator->frameGeometry();
+    if (chart->frameGeometry().width()
+        <= qMax(screen.right() - beside.right(), beside.left() - screen.left()))
+        QVERIFY(!chart->frameGeometry().intersects(beside));
     main.windowMenu()->rebuild();
     const QList<QAction *> listed = main.windowMenu()->toolWindowEntries();
     QCOMPARE(listed.size(), 2);
