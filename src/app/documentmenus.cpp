@@ -5,6 +5,7 @@
 #include "filecommands.h"
 #include "fonttoolbar.h"
 #include "formattoolbar.h"
+#include "frmdocument.h"
 #include "mainmenubar.h"
 
 #include <QAction>
