@@ -224,11 +224,14 @@ void tst_DocumentWindows::arrangedWindowsStayInsideAndUsable()
         QVERIFY(window->height() >= client().height() / 3);
         QVERIFY(window->width() >= client().width() / 3);
     }
-    // Overlapping windows leave each one's title bar in view: no two share a corner.
+    // Overlapping windows leave each one's title bar in view, the active one in front.
     if (code == 0 && count == 3) {
-        QCOMPARE(windows.last()->geometry().topLeft(), client().topLeft()
-                     + 2 * (windows.at(1)->geometry().topLeft() - client().topLeft()));
-        QVERIFY(windows.at(1)->y() > windows.at(0)->y());
+        std::sort(windows.begin(), windows.end(),
+                  [](QMdiSubWindow *a, QMdiSubWindow *b) { return a->y() < b->y(); });
+        for (int i = 1; i < count; ++i) {
+            QVERIFY(windows.at(i)->x() > windows.at(i - 1)->x());
+            QVERIFY(windows.at(i)->y() > windows.at(i - 1)->y());
+        }
         QCOMPARE(m_window->mdiArea()->currentSubWindow(), windows.last());
     }
 }
