@@ -10,6 +10,7 @@
 #include "gaikokukabu.h"
 #include "kokunaikabu.h"
 #include "kokunaiteiki.h"
+#include "toplevelwindow.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ ChartWindow *present(Calculator *calculator, const QString &title, const QString
         = calculator->template findChild<ChartWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!chart) {
         chart = new ChartWindow(title, fileName, std::move(source), calculator);
+        placeBeside(chart, calculator);
         QObject::connect(calculator, &Calculator::inputsChanged, chart,
                          &ChartWindow::inputsChanged);
     }

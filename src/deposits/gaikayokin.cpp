@@ -135,6 +135,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     Data1->bind(fukurikikan, u"fukurikikan"_qs);
     Data1->bind(ttb, u"ttb"_qs);
     Data1->open();
+    addCalculatorKeys(this, Command3, Data1);
 }
 
 gaikayokin::~gaikayokin() = default;

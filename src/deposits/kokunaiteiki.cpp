@@ -112,6 +112,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     Data4->bind(yonyukikan, u"yonyuukikann"_qs);
     Data4->bind(fukurikikan, u"fukurikikan"_qs);
     Data4->open();
+    addCalculatorKeys(this, Command8, Data4);
 }
 
 kokunaiteiki::~kokunaiteiki() = default;

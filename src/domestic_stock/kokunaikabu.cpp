@@ -214,6 +214,7 @@ void kokunaikabu::bindRecords()
     Data1->bind(tesuuryoukingakus, QStringLiteral("tesuuryoukingakus"));
     Data1->bind(torihikizei, QStringLiteral("torihikizei"));
     Data1->open();
+    addCalculatorKeys(this, Command6, Data1);
     connect(Data1, &RecordNavigator::recordReset, this, &kokunaikabu::recordReset);
 }
 

@@ -215,6 +215,7 @@ void gaikokukabu::bindRecords()
     Data1->bind(tesuuryoupercents, QStringLiteral("tssuuryoupercents"));
     Data1->bind(tesuuryoukingakus, QStringLiteral("tesuuryoukingakus"));
     Data1->open();
+    addCalculatorKeys(this, Command6, Data1);
     connect(Data1, &RecordNavigator::recordReset, this, &gaikokukabu::recordReset);
 }
 

@@ -4,6 +4,7 @@
 #include "fontcolourdialog.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPrintDialog>
@@ -151,6 +152,11 @@ bool Dialogs::fontDialog(QWidget *, FontDialogSettings &)
     return false;
 }
 
+QColor Dialogs::colourDialog(QWidget *, const QColor &)
+{
+    return {};
+}
+
 QMessageBox::StandardButton
 WidgetDialogs::questionWithDefault(QWidget *parent, const QString &text, const QString &title,
                                    QMessageBox::StandardButtons buttons,
@@ -235,6 +241,12 @@ bool WidgetDialogs::fontDialog(QWidget *parent, FontDialogSettings &settings)
     settings.font = dialog.selectedFont();
     settings.colour = dialog.selectedColour();
     return true;
+}
+
+QColor WidgetDialogs::colourDialog(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::black), parent,
+                                  u"文字色"_qs);
 }
 
 int WidgetDialogs::choice(QWidget *parent, const ChoiceDialogSettings &settings)

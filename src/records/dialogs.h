@@ -102,6 +102,8 @@ public:
     // The font dialog; on OK `settings` takes the chosen font and colour. False when cancelled,
     // with `settings` as they were.
     virtual bool fontDialog(QWidget *parent, FontDialogSettings &settings);
+    // A colour chosen starting from `initial`; an invalid colour when the user cancelled.
+    virtual QColor colourDialog(QWidget *parent, const QColor &initial);
     // A choice among `settings.options`: the index chosen, or -1 when the user cancelled.
     virtual int choice(QWidget *parent, const ChoiceDialogSettings &settings);
     // A progress dialog for work about to start; unless a subclass shows one, the work runs
@@ -131,6 +133,7 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    QColor colourDialog(QWidget *parent, const QColor &initial) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
     std::unique_ptr<WorkProgress> progress(QWidget *parent,
                                            const ProgressDialogSettings &settings) override;

@@ -1,6 +1,8 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
+class RecordNavigator;
 
 // How the calculator windows and dialogs, which are top-level windows of their own, are placed
 // and brought back.
@@ -9,6 +11,16 @@ class QWidget;
 // frame included once the window manager has framed it).
 void centreOnScreen(QWidget *window);
 
+// Places a top-level window that is not shown yet beside `anchor` (to its right, or to its left
+// when the right has no room), its top level with the anchor's, all of it inside the anchor's
+// screen, made smaller when the screen is.
+void placeBeside(QWidget *window, const QWidget *anchor);
+
 // Shows a window (restoring it when minimised), raises it above the others and gives it the
 // focus.
 void bringToFront(QWidget *window);
+
+// The keys of a calculator window: Enter (either key) runs `compute` as a click would, and
+// Ctrl+PageUp / Ctrl+PageDown show the previous and the next record of `navigator`. A text box
+// that takes Enter for a new line keeps it.
+void addCalculatorKeys(QWidget *window, QAbstractButton *compute, RecordNavigator *navigator);

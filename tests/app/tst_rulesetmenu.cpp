@@ -19,7 +19,7 @@
 
 #include <memory>
 
-// The rule-set choice of the main window: ｵﾌﾟｼｮﾝ(&O) → 計算ルール, kept in the settings store,
+// The rule-set choice of the main window: ｵﾌﾟｼｮﾝ(&T) → 計算ルール, kept in the settings store,
 // shown by every calculator window, whose results it blanks when it changes.
 class tst_RuleSetMenu : public QObject
 {
@@ -98,7 +98,7 @@ QWidget *tst_RuleSetMenu::open(const QString &entryName, const QString &window)
 void tst_RuleSetMenu::menuOfRadioEntries()
 {
     const MainMenuBar *menus = m_main->menus();
-    QCOMPARE(menus->mnuOption->title(), u"ｵﾌﾟｼｮﾝ(&O)"_qs);
+    QCOMPARE(menus->mnuOption->title(), u"ｵﾌﾟｼｮﾝ(&T)"_qs);
     QCOMPARE(menus->mnuOption->actions(), QList<QAction *>{menus->mnuRuleSet->menuAction()});
     QCOMPARE(menus->mnuRuleSet->title(), u"計算ルール"_qs);
     QStringList captions;

@@ -94,6 +94,12 @@ std::unique_ptr<WorkProgress> FakeDialogs::progress(QWidget *,
     return std::make_unique<FakeProgress>(*this);
 }
 
+QColor FakeDialogs::colourDialog(QWidget *, const QColor &initial)
+{
+    colourDialogs.append(initial);
+    return colours.isEmpty() ? QColor() : colours.takeFirst();
+}
+
 int FakeDialogs::choice(QWidget *, const ChoiceDialogSettings &settings)
 {
     choiceDialogs.append(settings);

@@ -27,6 +27,7 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    QColor colourDialog(QWidget *parent, const QColor &initial) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
     std::unique_ptr<WorkProgress> progress(QWidget *parent,
                                            const ProgressDialogSettings &settings) override;
@@ -56,6 +57,10 @@ public:
     QFont chosenFont;
     QColor chosenColour;
     QList<FontDialogSettings> fontDialogs; // as each font dialog was shown
+
+    // Colour dialogs: each takes the next colour (an invalid one cancels; an empty queue too).
+    QList<QColor> colours;
+    QList<QColor> colourDialogs; // the colour each colour dialog started from
 
     // Choice dialogs: each takes the next index (-1 cancels; an empty queue too).
     QList<int> choices;
