@@ -62,17 +62,21 @@ Range paddedRange(QList<double> values, bool withZero)
 // The numbers of an axis over a range: at round values, and never closer than the smallest
 // step the axis's numbers show (a whole month, a yen, a hundredth), so that no two ticks read
 // alike.
+double smallestStep(const ChartAxis &axis)
+{
+    using BoxText::Pattern;
+    return axis.wholeSteps || axis.pattern == Pattern::Currency || axis.pattern == Pattern::Whole
+               ? 1.0
+               : 0.01;
+}
+
 void numberAxis(QCategoryAxis *made, const ChartAxis &axis, Range range)
 {
     const QStringList old = made->categoriesLabels();
     for (const QString &label : old)
         made->remove(label);
-    using BoxText::Pattern;
-    const double smallest
-        = axis.wholeSteps || axis.pattern == Pattern::Currency || axis.pattern == Pattern::Whole
-              ? 1.0
-              : 0.01;
-    const double step = std::max(AxisTicks::step(range.max - range.min, wantedTicks), smallest);
+    const double step
+        = std::max(AxisTicks::step(range.max - range.min, wantedTicks), smallestStep(axis));
     made->setStartValue(range.min - step);
     const QList<double> ticks = AxisTicks::ticks(range.min, range.max, step);
     for (double tick : ticks)
@@ -552,8 +556,10 @@ void ChartView::zoomTo(double min, double max)
     if (!m_xAxis)
         return;
     const auto [fullMin, fullMax] = m_fullXRange;
-    // No narrower than a hundredth of the whole stretch: a few computed points stay in view.
-    const double narrowest = (fullMax - fullMin) / 100;
+    // No narrower than a hundredth of the whole stretch, so that a few computed points stay in
+    // view, nor than a few steps of the axis's numbers.
+    const double narrowest = std::min(
+        std::max((fullMax - fullMin) / 100, 3 * smallestStep(m_data.x)), fullMax - fullMin);
     if (max - min < narrowest) {
         const double middle = (min + max) / 2;
         min = middle - narrowest / 2;

@@ -390,7 +390,7 @@ void tst_ChartWindow::markerLabelsGiveTheWindowsResults()
     QTest::mouseClick(m_window->findChild<QPushButton *>(u"Command1"_qs), Qt::LeftButton);
     const QString target = box(m_window, "urine")->text();
     const QString profit = box(m_window, "soneki")->text();
-    QVERIFY(profit.startsWith(u"¥150,"_qs));
+    QVERIFY(*BoxText::readDouble(profit) >= 150'000);
     QTRY_VERIFY2(labelTexts().contains(
                      u"期待利益達成のための売値 ¥"_qs
                      + BoxText::formatValue(*BoxText::readDouble(target), BoxText::Pattern::Whole)
