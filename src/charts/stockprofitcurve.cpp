@@ -22,7 +22,8 @@ Outcome<ChartData> build(const Prices &prices, const Captions &captions, const E
         Amount amount;
         QString label;
     };
-    // The break-even price is where the profit turns: its label gives the price alone.
+    // The break-even price is where the profit turns: its label gives the price alone. The
+    // labels name the found prices short, so that four of them find room in a small window.
     QList<Mark> marks{
         {QStringLiteral("買値"), prices.buying, ChartColours::buyingPrice, Amount::Signed, {}},
         {QStringLiteral("売値"), prices.selling, ChartColours::sellingPrice, Amount::Signed, {}},
@@ -30,8 +31,8 @@ Outcome<ChartData> build(const Prices &prices, const Captions &captions, const E
          QStringLiteral("損益分岐点")},
     };
     if (prices.target)
-        marks.append(
-            {FoundPrice::targetCaption, *prices.target, ChartColours::target, Amount::Signed, {}});
+        marks.append({FoundPrice::targetCaption, *prices.target, ChartColours::target,
+                      Amount::Signed, QStringLiteral("期待利益達成")});
 
     ChartData data;
     data.title = captions.title;

@@ -392,7 +392,7 @@ void tst_ChartWindow::markerLabelsGiveTheWindowsResults()
     const QString profit = box(m_window, "soneki")->text();
     QVERIFY(*BoxText::readDouble(profit) >= 150'000);
     QTRY_VERIFY2(labelTexts().contains(
-                     u"期待利益達成のための売値 ¥"_qs
+                     u"期待利益達成 ¥"_qs
                      + BoxText::formatValue(*BoxText::readDouble(target), BoxText::Pattern::Whole)
                      + u" +"_qs + profit),
                  qPrintable(labelTexts().join(u" | "_qs)));
@@ -548,7 +548,7 @@ void tst_ChartWindow::markerLabelsOfCloseTypedPricesKeepClear()
     QVERIFY(QTest::qWaitForWindowExposed(chart));
 
     const QStringList starts{u"買値 ¥1,000 -¥"_qs, u"売値 ¥1,200 +¥"_qs, u"損益分岐点 ¥1,037"_qs,
-                             u"期待利益達成のための売値 ¥1,190 +¥"_qs};
+                             u"期待利益達成 ¥1,190 +¥"_qs};
     const QList<ChartView::MarkerLabel> labels = view->markerLabels();
     for (qsizetype i = 0; i < starts.size(); ++i)
         QVERIFY2(labels.at(i).text.startsWith(starts.at(i)), qPrintable(labels.at(i).text));
@@ -590,8 +590,16 @@ void tst_ChartWindow::markerLabelsKeepClear()
     data.series.append(curve);
     const QStringList captions{u"買値"_qs, u"売値"_qs, FoundPrice::breakEvenCaption,
                                FoundPrice::targetCaption};
+    // Named and valued as the stock charts label them.
+    const QStringList labels{QString(), QString(), u"損益分岐点"_qs, u"期待利益達成"_qs};
     for (qsizetype i = 0; i < prices.size(); ++i)
-        data.markers.append({captions.at(i), prices.at(i), prices.at(i) * 1000 - 40'000, Qt::red});
+        data.markers.append({captions.at(i),
+                             prices.at(i),
+                             prices.at(i) * 1000 - 40'000,
+                             Qt::red,
+                             ChartMarker::Amount::Signed,
+                             labels.at(i),
+                             {}});
 
     ChartView view;
     view.resize(size);
@@ -682,11 +690,15 @@ void tst_ChartWindow::printsTheChart()
     QProcess text;
     text.start(u"pdftotext"_qs, {dialogs.pdfFile, u"-"_qs});
     QVERIFY(text.waitForFinished(60'000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    // The text extraction may give a CJK font's radicals ("⽉") for the ideographs it draws
+    // and plain spaces for full-width ones: compared in their compatible forms.
+    const QString printed
+        = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     for (const QString &wanted :
          {u"国内株 - 損益グラフ"_qs, u"Kanelogica Sample"_qs, u"買値 1000"_qs, u"期待利益 50000"_qs,
           u"1999年以前の制度"_qs, today, u"売値 ¥1,200 +¥160,160"_qs})
-        QVERIFY2(printed.contains(wanted), qPrintable(wanted + u" not in: "_qs + printed));
+        QVERIFY2(printed.contains(wanted.normalized(QString::NormalizationForm_KC)),
+                 qPrintable(wanted + u" not in: "_qs + printed));
     QProcess info;
     info.start(u"pdfinfo"_qs, {dialogs.pdfFile});
     QVERIFY(info.waitForFinished(60'000));

@@ -171,7 +171,8 @@ void tst_ProfitCurves::curve()
     QFETCH(QList<ExpectedMarker>, markers);
     QFETCH(double, unit);
 
-    QCOMPARE(data.series.size(), 1);
+    // The profit line, and the profit rate read under the pointer.
+    QCOMPARE(data.series.size(), 2);
     const QList<QPointF> points = data.series.constFirst().points;
     QCOMPARE(points.size(), 500);
     QVERIFY(data.series.constFirst().tinted);
