@@ -98,5 +98,23 @@ int main(int argc, char **argv)
                     outcome.appended, importSeconds, exportSeconds,
                     double(QFileInfo(output).size()) / 1e6, same ? "yes" : "NO");
     }
+
+    // A file of one 50 MB header field: refused, and quoted short.
+    const QString huge = dir.filePath(u"huge.csv"_qs);
+    {
+        QFile file(huge);
+        file.open(QIODevice::WriteOnly);
+        file.write("meisyo,\"" + QByteArray(50 * 1024 * 1024, 'x') + "\"\r\n");
+    }
+    const QString database = dir.filePath(u"huge.db"_qs);
+    QString error;
+    SimDatabase::create(database, &error, 0);
+    QElapsedTimer timer;
+    timer.start();
+    const CsvImport::Outcome refused
+        = CsvImport::importFile(database, u"teikij"_qs, huge, SimDatabase::Placement::Append);
+    std::printf("50 MB header field: %s in %.2f s, a message of %lld characters\n",
+                refused.ok ? "IMPORTED" : "refused", double(timer.nsecsElapsed()) / 1e9,
+                static_cast<long long>(refused.message.size()));
     return 0;
 }

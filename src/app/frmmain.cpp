@@ -14,6 +14,7 @@
 #include "charts/calculatorcharts.h"
 #include "deposits/gaikayokin.h"
 #include "deposits/kokunaiteiki.h"
+#include "documents/frmdocument.h"
 #include "domestic_stock/kokunaikabu.h"
 #include "foreign_stock/gaikokukabu.h"
 #include "rules/rulesetchoice.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QSettings>
+#include <QWindow>
 
 frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     : QMainWindow(parent)
@@ -44,6 +46,9 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     m_mdiArea->setObjectName(u"mdiArea"_qs);
     // The application-workspace colour of the platform's style.
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A window moved partly outside stays within reach through the scroll bars.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
 
     m_menuRows = new MenuBarRows(this);
@@ -115,13 +120,27 @@ frmMain::~frmMain() = default;
 template<typename Calculator>
 void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
 {
-    connect(entry, &QAction::triggered, this,
-            [this] { m_charts->watch(Calculator::showFromMenu(m_ruleSets)); });
+    connect(entry, &QAction::triggered, this, [this] {
+        Calculator *window = Calculator::showFromMenu(m_ruleSets);
+        m_charts->watch(window);
+        adopt(window);
+    });
     connect(graphEntry, &QAction::triggered, this, [this] {
         Calculator *window = Calculator::showFromMenu(m_ruleSets);
         m_charts->watch(window);
+        adopt(window);
         CalculatorCharts::showChart(window);
     });
+}
+
+void frmMain::adopt(QWidget *window)
+{
+    m_windowMenu->addToolWindow(window);
+    // The window manager keeps a window above the one it belongs to, even a maximised one.
+    window->winId();
+    winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTransientParent(windowHandle());
 }
 
 void frmMain::load()
@@ -142,10 +161,16 @@ void frmMain::arrange(int code)
 
 bool frmMain::documentWindowsAgreeToClose()
 {
-    // Every window is asked before any closes, so one refusal leaves them all open.
+    // Every window is asked before any closes, so one refusal leaves them all open. A window
+    // with changes comes to the front first, so the user sees which one the question is about.
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *window : windows) {
         QWidget *document = window->widget() ? window->widget() : window;
+        if (auto *text = qobject_cast<frmDocument *>(document); text && text->isModified()) {
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdiArea->setActiveSubWindow(window);
+        }
         QCloseEvent question;
         QCoreApplication::sendEvent(document, &question);
         if (!question.isAccepted())

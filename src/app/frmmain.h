@@ -81,6 +81,8 @@ protected:
 
 private:
     bool documentWindowsAgreeToClose();
+    // A calculator window belongs to this one: it stays above it and the ｳｨﾝﾄﾞｳ menu lists it.
+    void adopt(QWidget *window);
     // The entry opens the calculator; the graph entry opens it and its chart.
     template<typename Calculator>
     void connectCalculator(QAction *entry, QAction *graphEntry);

@@ -1,4 +1,5 @@
 #include "app/module1.h"
+#include "app/qttranslations.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kanelogica"));
     QApplication::setApplicationName(QStringLiteral("Kanelogica"));
+    QtTranslations::install();
     Module1::Main();
     return application.exec();
 }

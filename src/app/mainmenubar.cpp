@@ -14,13 +14,13 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuFile = addMenu(bar, u"mnuFile"_qs, u"ﾌｧｲﾙ(&F)"_qs);
     mnuFileNew = addEntry(mnuFile, u"mnuFileNew"_qs, u"新規作成(&N)"_qs, u"Ctrl+N"_qs);
     mnuFileOpen = addEntry(mnuFile, u"mnuFileOpen"_qs, u"開く(&O)..."_qs, u"Ctrl+O"_qs);
-    mnuFileClose = addEntry(mnuFile, u"mnuFileClose"_qs, u"閉じる(&C)"_qs);
+    mnuFileClose = addEntry(mnuFile, u"mnuFileClose"_qs, u"閉じる(&C)"_qs, u"Ctrl+F4"_qs);
     mnuFileBar0 = addSeparator(mnuFile, u"mnuFileBar0"_qs);
-    mnuFileSave = addEntry(mnuFile, u"mnuFileSave"_qs, u"上書き保存(&S)"_qs);
+    mnuFileSave = addEntry(mnuFile, u"mnuFileSave"_qs, u"上書き保存(&S)"_qs, u"Ctrl+S"_qs);
     mnuFileSaveAs = addEntry(mnuFile, u"mnuFileSaveAs"_qs, u"名前を付けて保存(&A)..."_qs);
     mnuFileBar1 = addSeparator(mnuFile, u"mnuFileBar1"_qs);
     mnuFilePageSetup = addEntry(mnuFile, u"mnuFilePageSetup"_qs, u"ﾍﾟｰｼﾞ設定(&U)..."_qs);
-    mnuFilePrint = addEntry(mnuFile, u"mnuFilePrint"_qs, u"印刷(&P)..."_qs);
+    mnuFilePrint = addEntry(mnuFile, u"mnuFilePrint"_qs, u"印刷(&P)..."_qs, u"Ctrl+P"_qs);
     mnuFileBar3 = addSeparator(mnuFile, u"mnuFileBar3"_qs);
     // Places for recently used files: nothing ever fills or shows them.
     for (int i = 0; i < 3; ++i) {
@@ -78,7 +78,7 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuBeikabu = addEntry(mnuOyaku, u"mnuBeikabu"_qs, u"米国株購入方法"_qs);
     mnuKabutorihiki = addEntry(mnuOyaku, u"mnuKabutorihiki"_qs, u"ネットでの株式取引方法"_qs);
 
-    mnuOption = addMenu(bar, u"mnuOption"_qs, u"ｵﾌﾟｼｮﾝ(&O)"_qs);
+    mnuOption = addMenu(bar, u"mnuOption"_qs, u"ｵﾌﾟｼｮﾝ(&T)"_qs);
     mnuRuleSet = mnuOption->addMenu(u"計算ルール"_qs);
     mnuRuleSet->setObjectName(u"mnuRuleSet"_qs);
     mnuRuleSet->menuAction()->setObjectName(u"mnuRuleSet"_qs);
@@ -106,7 +106,7 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuWindowArrangeIcons = addEntry(mnuWindow, u"mnuWindowArrangeIcons"_qs, u"ｱｲｺﾝの整列(&A)"_qs);
 
     mnuHelp = addMenu(bar, u"mnuHelp"_qs, u"ﾍﾙﾌﾟ(&H)"_qs);
-    mnuHelpContents = addEntry(mnuHelp, u"mnuHelpContents"_qs, u"目次(&C)"_qs);
+    mnuHelpContents = addEntry(mnuHelp, u"mnuHelpContents"_qs, u"目次(&C)"_qs, u"F1"_qs);
     mnuHelpBar0 = addSeparator(mnuHelp, u"mnuHelpBar0"_qs);
     mnuHelpAbout = addEntry(mnuHelp, u"mnuHelpAbout"_qs, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_qs);
 }

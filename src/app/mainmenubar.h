@@ -72,7 +72,7 @@ public:
     QAction *mnuBeikabu = nullptr;
     QAction *mnuKabutorihiki = nullptr;
 
-    // ｵﾌﾟｼｮﾝ(&O) → 計算ルール: one radio entry per rule set, mnuRuleSet(0) to mnuRuleSet(2) in
+    // ｵﾌﾟｼｮﾝ(&T) → 計算ルール: one radio entry per rule set, mnuRuleSet(0) to mnuRuleSet(2) in
     // the order of RuleSets::all(). The main window checks the one in force.
     QMenu *mnuOption = nullptr;
     QMenu *mnuRuleSet = nullptr;

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QStyle>
 
 namespace MdiArrangement {
 
@@ -85,13 +86,56 @@ void tile(QMdiArea *area, Qt::Orientation orientation)
     }
 }
 
+// Overlapping windows, each one title bar down and right of the one before, the active one in
+// front. Each is as large as the steps leave room for, but never less than two thirds of the
+// client area either way; when the steps would leave the client area a new pile starts at the
+// top-left corner.
+void cascade(QMdiArea *area)
+{
+    const int iconRows = lineUpMinimised(area);
+    QRect client = area->viewport()->rect();
+    client.setBottom(client.bottom() - iconRows);
+
+    QList<QMdiSubWindow *> windows;
+    const QList<QMdiSubWindow *> shown = shownWindows(area);
+    for (QMdiSubWindow *window : shown) {
+        if (!window->isMinimized())
+            windows.append(window);
+    }
+    if (windows.isEmpty())
+        return;
+    QMdiSubWindow *active = area->currentSubWindow();
+    if (windows.removeOne(active))
+        windows.append(active);
+
+    const int step = qMax(8, area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr,
+                                                         windows.first())
+                                 + area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth,
+                                                              nullptr, windows.first()));
+    const int count = int(windows.size());
+    const int width = qMax(client.width() - (count - 1) * step, client.width() * 2 / 3);
+    const int height = qMax(client.height() - (count - 1) * step, client.height() * 2 / 3);
+    const int perPile = 1 + qMax(0, qMin((client.width() - width) / step,
+                                         (client.height() - height) / step));
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow *window = windows.at(i);
+        if (window->isMaximized())
+            window->showNormal();
+        const int offset = (i % perPile) * step;
+        window->setGeometry(client.left() + offset, client.top() + offset, width, height);
+        window->raise();
+    }
+    if (active)
+        area->setActiveSubWindow(active);
+}
+
 } // namespace
 
 void arrange(QMdiArea *area, int code)
 {
     switch (code) {
     case Cascade:
-        area->cascadeSubWindows();
+        cascade(area);
         break;
     case TileHorizontal:
         tile(area, Qt::Vertical);

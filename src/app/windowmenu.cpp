@@ -1,6 +1,9 @@
 #include "app/windowmenu.h"
 
+#include "widgets/toplevelwindow.h"
+
 #include <QAction>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,13 +23,62 @@ void WindowMenu::rebuild()
         m_menu->removeAction(entry);
         delete entry;
     }
-    m_entries.clear();
-    if (m_separator) {
-        m_menu->removeAction(m_separator);
-        delete m_separator;
-        m_separator = nullptr;
+    for (QAction *entry : std::as_const(m_toolEntries)) {
+        m_menu->removeAction(entry);
+        delete entry;
     }
+    m_entries.clear();
+    m_toolEntries.clear();
+    for (QAction **separator : {&m_separator, &m_toolSeparator}) {
+        if (*separator) {
+            m_menu->removeAction(*separator);
+            delete *separator;
+            *separator = nullptr;
+        }
+    }
+    addDocumentEntries();
+    addToolEntries();
+}
 
+void WindowMenu::addToolWindow(QWidget *window)
+{
+    m_toolWindows.removeAll(nullptr);
+    if (window && !m_toolWindows.contains(window))
+        m_toolWindows.append(window);
+}
+
+void WindowMenu::addToolEntries()
+{
+    QList<QWidget *> windows;
+    for (const QPointer<QWidget> &window : std::as_const(m_toolWindows)) {
+        if (!window || !window->isVisible())
+            continue;
+        windows.append(window);
+        const QList<QWidget *> own = window->findChildren<QWidget *>();
+        for (QWidget *child : own) {
+            if (child->isWindow() && child->isVisible() && !qobject_cast<QDialog *>(child))
+                windows.append(child);
+        }
+    }
+    if (windows.isEmpty())
+        return;
+
+    m_toolSeparator = m_menu->addSeparator();
+    for (QWidget *window : std::as_const(windows)) {
+        QString caption = window->windowTitle();
+        caption.replace(u'&', u"&&"_qs);
+        QAction *entry = m_menu->addAction(caption);
+        QPointer<QWidget> target(window);
+        connect(entry, &QAction::triggered, this, [target] {
+            if (target)
+                bringToFront(target);
+        });
+        m_toolEntries.append(entry);
+    }
+}
+
+void WindowMenu::addDocumentEntries()
+{
     QList<QMdiSubWindow *> windows;
     const QList<QMdiSubWindow *> all = m_area->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow *window : all) {

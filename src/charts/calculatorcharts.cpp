@@ -10,8 +10,25 @@
 #include "domestic_stock/kokunaikabu.h"
 #include "foreign_stock/gaikokukabu.h"
 #include "widgets/dialogs.h"
+#include "widgets/toplevelwindow.h"
+
+#include <QPlainTextEdit>
 
 namespace {
+
+// The chart with its title block's calculator and 銘柄名, which the window holds.
+Outcome<ChartData> titled(Outcome<ChartData> data, const QString &calculator,
+                          const QWidget *window = nullptr)
+{
+    if (!data)
+        return data;
+    data->calculator = calculator;
+    if (window) {
+        if (const auto *name = window->findChild<QPlainTextEdit *>(QStringLiteral("meigaramei")))
+            data->name = name->toPlainText().trimmed();
+    }
+    return data;
+}
 
 // The chart window of `calculator`, made on first use; it belongs to the calculator and
 // follows its inputs.
@@ -23,6 +40,7 @@ ChartWindow *present(Calculator *calculator, const QString &title, const QString
         = calculator->template findChild<ChartWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!chart) {
         chart = new ChartWindow(title, fileName, std::move(source), calculator);
+        placeBeside(chart, calculator);
         QObject::connect(calculator, &Calculator::inputsChanged, chart,
                          &ChartWindow::inputsChanged);
     }
@@ -73,28 +91,33 @@ void CalculatorCharts::watch(gaikayokin *window)
 
 ChartWindow *CalculatorCharts::showChart(kokunaikabu *window)
 {
-    return present(
-        window, QStringLiteral("国内株 - 損益グラフ"), QStringLiteral("kokunaikabu.png"),
-        [window] { return DomesticProfitCurve::compute(window->texts(), window->rules()); });
+    const QString title = QStringLiteral("国内株 - 損益グラフ");
+    return present(window, title, QStringLiteral("kokunaikabu.png"), [window, title] {
+        return titled(DomesticProfitCurve::compute(window->texts(), window->rules()), title,
+                      window);
+    });
 }
 
 ChartWindow *CalculatorCharts::showChart(gaikokukabu *window)
 {
-    return present(
-        window, QStringLiteral("外国株 - 損益グラフ"), QStringLiteral("gaikokukabu.png"),
-        [window] { return ForeignProfitCurve::compute(window->texts(), window->rules()); });
+    const QString title = QStringLiteral("外国株 - 損益グラフ");
+    return present(window, title, QStringLiteral("gaikokukabu.png"), [window, title] {
+        return titled(ForeignProfitCurve::compute(window->texts(), window->rules()), title, window);
+    });
 }
 
 ChartWindow *CalculatorCharts::showChart(kokunaiteiki *window)
 {
-    return present(
-        window, QStringLiteral("国内定期預金 - 元利合計の推移"), QStringLiteral("kokunaiteiki.png"),
-        [window] { return DomesticDepositCurve::compute(window->inputs(), window->rules()); });
+    const QString title = QStringLiteral("国内定期預金 - 元利合計の推移");
+    return present(window, title, QStringLiteral("kokunaiteiki.png"), [window, title] {
+        return titled(DomesticDepositCurve::compute(window->inputs(), window->rules()), title);
+    });
 }
 
 ChartWindow *CalculatorCharts::showChart(gaikayokin *window)
 {
-    return present(
-        window, QStringLiteral("外貨預金 - 満期時TTBと損益"), QStringLiteral("gaikayokin.png"),
-        [window] { return ForeignDepositCurve::compute(window->inputs(), window->rules()); });
+    const QString title = QStringLiteral("外貨預金 - 満期時TTBと損益");
+    return present(window, title, QStringLiteral("gaikayokin.png"), [window, title] {
+        return titled(ForeignDepositCurve::compute(window->inputs(), window->rules()), title);
+    });
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -29,10 +30,20 @@ struct ChartSeries
 // and a point on the first series.
 struct ChartMarker
 {
+    // What a marker's label gives after its name and its x.
+    enum class Amount {
+        None,   // nothing: a price where the profit turns, whose amount is about zero
+        Plain,  // y as the axis shows it: "¥1,004,000"
+        Signed, // y with its sign, a profit or a loss: "+¥160,160", "-¥4,200"
+    };
+
     QString caption; // "買値", "損益分岐点売値"; the label adds the value
     double x = 0;
     double y = 0; // the first series' value at x
     QColor colour;
+    Amount amount = Amount::None;
+    QString label;  // the name the label gives, when shorter than the caption
+    QString detail; // a second line of the label ("複利効果 +¥5")
 };
 
 // An axis: its title and the display pattern of its numbers, the pattern of the window's box
@@ -41,7 +52,8 @@ struct ChartAxis
 {
     QString title;
     BoxText::Pattern pattern = BoxText::Pattern::Currency;
-    QString unit; // written after a number that the pattern does not mark ("か月")
+    QString unit;            // written after a number that the pattern does not mark ("か月")
+    bool wholeSteps = false; // numbered at whole values only (months)
 };
 
 struct ChartData
@@ -54,6 +66,15 @@ struct ChartData
     // When set, the axis at the right reads the axis at the left plus this amount (the yen at
     // maturity is the principal plus the real profit), so that one line reads on both.
     std::optional<double> y2Offset;
+    // When set, the axis at the right reads the axis at the left (plus y2Offset) times this
+    // factor (the profit rate in percent is the profit times 100 over the buying amount).
+    std::optional<double> y2Scale;
     QList<ChartSeries> series;
     QList<ChartMarker> markers;
+
+    // The title block of a saved image or a printout: what the chart is of.
+    QString calculator; // the calculator window ("国内株")
+    QString name;       // the 銘柄名 typed, when there is one
+    QStringList inputs; // the inputs that shape the curve, "買値 1,000"
+    QString rules;      // the rule set's caption
 };

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScatterSeries>
+#include <QWheelEvent>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,8 @@ namespace {
 constexpr int wantedTicks = 7;
 // The tint lets the grid and the curve show through.
 constexpr int tintAlpha = 90;
+// Around the title block of a saved image.
+constexpr double titleMargin = 10;
 
 struct Range
 {
@@ -55,18 +59,38 @@ Range paddedRange(QList<double> values, bool withZero)
     return {std::floor(min / step) * step, std::ceil(max / step) * step};
 }
 
+// The numbers of an axis over a range: at round values, and never closer than the smallest
+// step the axis's numbers show (a whole month, a yen, a hundredth), so that no two ticks read
+// alike.
+double smallestStep(const ChartAxis &axis)
+{
+    using BoxText::Pattern;
+    return axis.wholeSteps || axis.pattern == Pattern::Currency || axis.pattern == Pattern::Whole
+               ? 1.0
+               : 0.01;
+}
+
+void numberAxis(QCategoryAxis *made, const ChartAxis &axis, Range range)
+{
+    const QStringList old = made->categoriesLabels();
+    for (const QString &label : old)
+        made->remove(label);
+    const double step
+        = std::max(AxisTicks::step(range.max - range.min, wantedTicks), smallestStep(axis));
+    made->setStartValue(range.min - step);
+    const QList<double> ticks = AxisTicks::ticks(range.min, range.max, step);
+    for (double tick : ticks)
+        made->append(ChartView::axisText(axis, tick), tick);
+    made->setRange(range.min, range.max);
+}
+
 // An axis whose numbers stand at round values and read as the window shows such numbers.
 QCategoryAxis *makeAxis(const ChartAxis &axis, Range range)
 {
     auto *made = new QCategoryAxis;
     made->setTitleText(axis.title);
     made->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const double step = AxisTicks::step(range.max - range.min, wantedTicks);
-    made->setStartValue(range.min - step);
-    const QList<double> ticks = AxisTicks::ticks(range.min, range.max, step);
-    for (double tick : ticks)
-        made->append(ChartView::axisText(axis, tick), tick);
-    made->setRange(range.min, range.max);
+    numberAxis(made, axis, range);
     return made;
 }
 
@@ -157,6 +181,12 @@ ChartView::ChartView(QWidget *parent)
     m_labelBox->setPen(QPen(QColor(0x80, 0x80, 0x80)));
     m_labelBox->setZValue(101);
     hideCrosshair();
+    // The stretch chosen to zoom in on, across the plot's height.
+    m_band = new QGraphicsRectItem(chart());
+    m_band->setBrush(QColor(0x30, 0x60, 0xC0, 0x40));
+    m_band->setPen(QPen(QColor(0x30, 0x60, 0xC0), 1));
+    m_band->setZValue(99);
+    m_band->hide();
     // The labels go where the plot is once the chart has laid itself out, at every size.
     connect(chart(), &QChart::plotAreaChanged, this, &ChartView::placeMarkerLabels);
 }
@@ -180,10 +210,27 @@ QString ChartView::axisText(const ChartAxis &axis, double value, bool exact)
     return text + axis.unit;
 }
 
+QString ChartView::markerText(const ChartMarker &marker) const
+{
+    QString text = (marker.label.isEmpty() ? marker.caption : marker.label) + QLatin1Char(' ')
+                   + axisText(m_data.x, marker.x, true);
+    if (marker.amount != ChartMarker::Amount::None) {
+        text += QLatin1Char(' ');
+        if (marker.amount == ChartMarker::Amount::Signed && marker.y > 0)
+            text += QLatin1Char('+');
+        text += axisText(m_data.y, marker.y, true);
+    }
+    if (!marker.detail.isEmpty())
+        text += QLatin1Char('\n') + marker.detail;
+    return text;
+}
+
 void ChartView::removeEverything()
 {
     hideCrosshair();
+    hideBand();
     m_first = nullptr;
+    m_xAxis = nullptr;
     m_markerPoints.clear();
     for (QGraphicsSimpleTextItem *label : std::as_const(m_markerLabels))
         delete label->parentItem();
@@ -203,6 +250,7 @@ void ChartView::clearData()
     chart()->setTitle(QString());
     m_data = {};
     m_hasData = false;
+    emit zoomChanged(false);
 }
 
 void ChartView::showData(const ChartData &data)
@@ -218,9 +266,14 @@ void ChartView::showData(const ChartData &data)
     // The ranges: x over the computed points, y over every value drawn against the axis.
     const QList<QPointF> &firstPoints = data.series.constFirst().points;
     Range xRange{firstPoints.constFirst().x(), firstPoints.constLast().x()};
-    // A single point (a deposit of no months) still gets an axis to stand on.
-    if (!(xRange.max > xRange.min))
-        xRange = {xRange.min - 0.5, xRange.max + 0.5};
+    // A single point (a deposit of no months) still gets an axis to stand on: a month on
+    // from it, never before the start.
+    if (!(xRange.max > xRange.min)) {
+        if (data.x.wholeSteps && xRange.min >= 0)
+            xRange.max = xRange.min + 1;
+        else
+            xRange = {xRange.min - 0.5, xRange.max + 0.5};
+    }
     QList<double> left;
     QList<double> right;
     bool tinted = false;
@@ -235,16 +288,21 @@ void ChartView::showData(const ChartData &data)
     const Range leftRange = paddedRange(left, tinted);
 
     m_xRange = {xRange.min, xRange.max};
+    m_fullXRange = m_xRange;
     m_yRange = {leftRange.min, leftRange.max};
     QCategoryAxis *xAxis = makeAxis(data.x, xRange);
+    m_xAxis = xAxis;
     QCategoryAxis *yAxis = makeAxis(data.y, leftRange);
     drawn->addAxis(xAxis, Qt::AlignBottom);
     drawn->addAxis(yAxis, Qt::AlignLeft);
     QCategoryAxis *y2Axis = nullptr;
     if (data.y2 && !right.isEmpty()) {
+        const double offset = data.y2Offset.value_or(0);
+        const double scale = data.y2Scale.value_or(1);
         const Range rightRange
-            = data.y2Offset ? Range{leftRange.min + *data.y2Offset, leftRange.max + *data.y2Offset}
-                            : paddedRange(right, false);
+            = data.y2Offset || data.y2Scale
+                  ? Range{(leftRange.min + offset) * scale, (leftRange.max + offset) * scale}
+                  : paddedRange(right, false);
         y2Axis = makeAxis(*data.y2, rightRange);
         // The grid is the left axis's.
         y2Axis->setGridLineVisible(false);
@@ -310,14 +368,14 @@ void ChartView::showData(const ChartData &data)
         ground->setPen(Qt::NoPen);
         ground->setBrush(QColor(0xFF, 0xFF, 0xFF, 0xC8));
         ground->setZValue(50);
-        auto *label = new QGraphicsSimpleTextItem(
-            marker.caption + QLatin1Char(' ') + axisText(data.x, marker.x, true), ground);
+        auto *label = new QGraphicsSimpleTextItem(markerText(marker), ground);
         label->setBrush(marker.colour.darker(130));
         label->setPos(2, 1);
         ground->setRect(QRectF(QPointF(0, 0), label->boundingRect().size() + QSizeF(4, 2)));
         m_markerLabels.append(label);
     }
     placeMarkerLabels();
+    emit zoomChanged(false);
 }
 
 void ChartView::placeMarkerLabels()
@@ -336,15 +394,23 @@ void ChartView::placeMarkerLabels()
               - (marker.y - m_yRange.first) / (m_yRange.second - m_yRange.first) * plot.height();
         return QPointF(x, y);
     };
+    // A marker outside the stretch shown (zoomed in) has no label.
     QList<MarkerLabels::Mark> marks;
+    QList<qsizetype> shown;
     marks.reserve(m_markerLabels.size());
     for (qsizetype i = 0; i < m_markerLabels.size(); ++i) {
-        const QPointF point = position(m_data.markers.at(i));
+        const ChartMarker &marker = m_data.markers.at(i);
+        const bool inside = marker.x >= m_xRange.first && marker.x <= m_xRange.second;
+        m_markerLabels.at(i)->parentItem()->setVisible(inside);
+        if (!inside)
+            continue;
+        const QPointF point = position(marker);
         marks.append({point.x(), point, m_markerLabels.at(i)->parentItem()->boundingRect().size()});
+        shown.append(i);
     }
     const QList<QRectF> places = MarkerLabels::place(marks, plot);
-    for (qsizetype i = 0; i < m_markerLabels.size(); ++i)
-        m_markerLabels.at(i)->parentItem()->setPos(places.at(i).topLeft());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        m_markerLabels.at(shown.at(i))->parentItem()->setPos(places.at(i).topLeft());
 }
 
 QList<ChartView::MarkerLabel> ChartView::markerLabels() const
@@ -352,12 +418,25 @@ QList<ChartView::MarkerLabel> ChartView::markerLabels() const
     QList<MarkerLabel> labels;
     for (qsizetype i = 0; i < m_markerLabels.size(); ++i) {
         const QGraphicsSimpleTextItem *label = m_markerLabels.at(i);
+        if (!label->parentItem()->isVisible())
+            continue;
         const ChartMarker &marker = m_data.markers.at(i);
         const QPointF point = chart()->mapToPosition({marker.x, marker.y}, m_markerPoints.at(i));
         labels.append({label->text(), label->parentItem()->sceneBoundingRect(),
                        chart()->mapToScene(point).x()});
     }
     return labels;
+}
+
+QList<ChartView::Tick> ChartView::xTicks() const
+{
+    QList<Tick> ticks;
+    if (!m_xAxis)
+        return ticks;
+    const QStringList labels = m_xAxis->categoriesLabels();
+    for (const QString &label : labels)
+        ticks.append({m_xAxis->endValue(label), label});
+    return ticks;
 }
 
 QRectF ChartView::plotArea() const
@@ -398,6 +477,14 @@ QPoint ChartView::positionOf(qsizetype index) const
 
 void ChartView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_band->isVisible()) {
+        const QPointF inChart = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+        const QRectF plot = chart()->plotArea();
+        const double x = std::clamp(inChart.x(), plot.left(), plot.right());
+        m_band->setRect(
+            QRectF(std::min(x, m_bandStart), plot.top(), std::abs(x - m_bandStart), plot.height()));
+        return;
+    }
     QChartView::mouseMoveEvent(event);
     if (!m_first) {
         hideCrosshair();
@@ -464,21 +551,194 @@ void ChartView::hideCrosshair()
     m_labelBox->hide();
 }
 
-QImage ChartView::image()
+void ChartView::zoomTo(double min, double max)
 {
+    if (!m_xAxis)
+        return;
+    const auto [fullMin, fullMax] = m_fullXRange;
+    // No narrower than a hundredth of the whole stretch, so that a few computed points stay in
+    // view, nor than a few steps of the axis's numbers.
+    const double narrowest = std::min(
+        std::max((fullMax - fullMin) / 100, 3 * smallestStep(m_data.x)), fullMax - fullMin);
+    if (max - min < narrowest) {
+        const double middle = (min + max) / 2;
+        min = middle - narrowest / 2;
+        max = middle + narrowest / 2;
+    }
+    if (min < fullMin) {
+        max += fullMin - min;
+        min = fullMin;
+    }
+    if (max > fullMax) {
+        min -= max - fullMax;
+        max = fullMax;
+    }
+    min = std::max(min, fullMin);
+    if (!(max > min))
+        return;
     hideCrosshair();
-    return grab().toImage();
+    m_xRange = {min, max};
+    numberAxis(m_xAxis, m_data.x, {min, max});
+    placeMarkerLabels();
+    emit zoomChanged(isZoomed());
 }
 
-bool ChartView::print(QPrinter *printer)
+void ChartView::resetZoom()
+{
+    zoomTo(m_fullXRange.first, m_fullXRange.second);
+}
+
+double ChartView::xValueAt(double chartX) const
+{
+    const QRectF plot = chart()->plotArea();
+    const double share = std::clamp((chartX - plot.left()) / plot.width(), 0.0, 1.0);
+    return m_xRange.first + share * (m_xRange.second - m_xRange.first);
+}
+
+void ChartView::wheelEvent(QWheelEvent *event)
+{
+    const QPointF inChart = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (!m_xAxis || event->angleDelta().y() == 0 || !chart()->plotArea().contains(inChart)) {
+        QChartView::wheelEvent(event);
+        return;
+    }
+    // Each notch of the wheel away from the user narrows the stretch shown by a fifth, around
+    // the value under the pointer; towards the user widens it again.
+    const double factor = std::pow(0.8, event->angleDelta().y() / 120.0);
+    const double at = xValueAt(inChart.x());
+    zoomTo(at - (at - m_xRange.first) * factor, at + (m_xRange.second - at) * factor);
+    event->accept();
+}
+
+void ChartView::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF inChart = chart()->mapFromScene(mapToScene(event->position().toPoint()));
+    if (m_xAxis && event->button() == Qt::LeftButton && chart()->plotArea().contains(inChart)) {
+        hideCrosshair();
+        m_bandStart = inChart.x();
+        const QRectF plot = chart()->plotArea();
+        m_band->setRect(QRectF(m_bandStart, plot.top(), 0, plot.height()));
+        m_band->show();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_band->isVisible() && event->button() == Qt::LeftButton) {
+        const QRectF band = m_band->rect();
+        hideBand();
+        // A click without a drag zooms nothing.
+        if (band.width() >= 6)
+            zoomTo(xValueAt(band.left()), xValueAt(band.right()));
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_xAxis && event->button() == Qt::LeftButton) {
+        resetZoom();
+        event->accept();
+        return;
+    }
+    QChartView::mouseDoubleClickEvent(event);
+}
+
+void ChartView::hideBand()
+{
+    m_band->hide();
+}
+
+QStringList ChartView::titleBlock(const QDate &date) const
+{
+    QStringList lines;
+    lines.append(m_data.calculator.isEmpty() ? m_data.title : m_data.calculator);
+    if (!m_data.name.isEmpty())
+        lines.append(QStringLiteral("銘柄名　") + m_data.name.simplified());
+    if (!m_data.inputs.isEmpty())
+        lines.append(m_data.inputs.join(QStringLiteral("　")));
+    QString last = m_data.rules.isEmpty() ? QString() : m_data.rules + QStringLiteral("　");
+    lines.append(last + date.toString(QStringLiteral("yyyy年M月d日")));
+    return lines;
+}
+
+double ChartView::paintTitleBlock(QPainter *painter, const QRectF &area, const QDate &date) const
+{
+    const QStringList lines = titleBlock(date);
+    double y = area.top();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QFont font = this->font();
+        font.setPointSizeF(i == 0 ? 13 : 9.5);
+        font.setBold(i == 0);
+        painter->setFont(font);
+        const QRectF room(area.left(), y, area.width(), area.bottom() - y);
+        QRectF used;
+        painter->drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.at(i),
+                          &used);
+        y += used.height();
+    }
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    y += metrics.height() * 0.4;
+    painter->setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+    painter->drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    painter->setPen(Qt::black);
+    return y + metrics.height() * 0.4 - area.top();
+}
+
+void ChartView::paintTitled(QPainter *painter, const QRectF &area, const QDate &date)
+{
+    const double block = paintTitleBlock(painter, area, date);
+    const QRectF room(area.left(), area.top() + block, area.width(), area.height() - block);
+    QSizeF size = this->size();
+    size.scale(room.size(), Qt::KeepAspectRatio);
+    const QPointF at(room.left() + (room.width() - size.width()) / 2, room.top());
+    render(painter, QRectF(at, size), rect());
+}
+
+QImage ChartView::image(const QDate &date)
 {
     hideCrosshair();
+    hideBand();
+    const double ratio = devicePixelRatioF();
+    // The title block's height at the image's resolution, measured on a scratch image.
+    double block = 0;
+    {
+        QImage scratch(qRound(width() * ratio), qRound(height() * ratio), QImage::Format_ARGB32);
+        scratch.setDevicePixelRatio(ratio);
+        QPainter painter(&scratch);
+        block = paintTitleBlock(
+            &painter, QRectF(titleMargin, titleMargin, width() - 2 * titleMargin, height()), date);
+    }
+    const int total = height() + qCeil(block + titleMargin);
+    QImage image(qRound(width() * ratio), qRound(total * ratio), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTitleBlock(&painter, QRectF(titleMargin, titleMargin, width() - 2 * titleMargin, block),
+                    date);
+    render(&painter, QRectF(0, total - height(), width(), height()), rect());
+    painter.end();
+    // The title block as text too, for programs that list or search images by it.
+    image.setText(QStringLiteral("Title"), titleBlock(date).constFirst());
+    image.setText(QStringLiteral("Description"), titleBlock(date).join(QLatin1Char('\n')));
+    return image;
+}
+
+bool ChartView::print(QPrinter *printer, const QDate &date)
+{
+    hideCrosshair();
+    hideBand();
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    const QRect page = painter.viewport();
-    QSize size = this->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    render(&painter, QRectF(page.topLeft(), size), rect());
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The printable area inside the page's margins.
+    paintTitled(&painter, QRectF(0, 0, printer->width(), printer->height()), date);
     return painter.end();
 }

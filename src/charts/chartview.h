@@ -3,9 +3,11 @@
 #include "charts/chartdata.h"
 
 #include <QChartView>
+#include <QDate>
 
 #include <utility>
 
+class QCategoryAxis;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
@@ -47,13 +49,31 @@ public:
         double lineX = 0; // where the marker's dashed line runs
     };
     QList<MarkerLabel> markerLabels() const;
+    // The numbers of the x axis as drawn: where each stands and what it reads.
+    struct Tick
+    {
+        double value = 0;
+        QString text;
+    };
+    QList<Tick> xTicks() const;
     // The area inside the axes, in the scene's coordinates.
     QRectF plotArea() const;
 
-    // The chart as drawn, without the crosshair, at the view's size.
-    QImage image();
-    // The chart on the printer's first page, as large as the page allows.
-    bool print(QPrinter *printer);
+    // The stretch of x shown: the whole of it, or what the user zoomed in on.
+    std::pair<double, double> xRange() const { return m_xRange; }
+    bool isZoomed() const { return m_xAxis && m_xRange != m_fullXRange; }
+    // Shows x from min to max (within the whole stretch) and numbers the axis anew.
+    void zoomTo(double min, double max);
+    void resetZoom();
+
+    // The title block of a saved image or a printout: the calculator, the 銘柄名 when there is
+    // one, the inputs, the rule set and the date.
+    QStringList titleBlock(const QDate &date) const;
+    // The chart as drawn, without the crosshair, at the view's size, under its title block.
+    QImage image(const QDate &date = QDate::currentDate());
+    // The title block and the chart on the printer's first page, the chart scaled to fill the
+    // rest of the page.
+    bool print(QPrinter *printer, const QDate &date = QDate::currentDate());
 
     // A number as the axis shows it, with its unit; `exact` keeps the decimals of a value the
     // pattern would round (a price of 1,036.40 yen in the reading under the pointer).
@@ -61,10 +81,23 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+signals:
+    void zoomChanged(bool zoomed);
+
 private:
+    QString markerText(const ChartMarker &marker) const;
+    double xValueAt(double chartX) const;
+    void hideBand();
+    // Paints the title block at the top of `area`: the height it takes.
+    double paintTitleBlock(QPainter *painter, const QRectF &area, const QDate &date) const;
+    void paintTitled(QPainter *painter, const QRectF &area, const QDate &date);
     void removeEverything();
     void showCrosshair(qsizetype index);
     void hideCrosshair();
@@ -81,6 +114,11 @@ private:
     // The ranges of the x axis and the axis at the left, as drawn.
     std::pair<double, double> m_xRange{0, 1};
     std::pair<double, double> m_yRange{0, 1};
+    std::pair<double, double> m_fullXRange{0, 1};
+    QCategoryAxis *m_xAxis = nullptr;
+    // The rubber band of a zoom, while the left button drags over the plot.
+    QGraphicsRectItem *m_band = nullptr;
+    double m_bandStart = 0;
 
     QGraphicsLineItem *m_vertical = nullptr;
     QGraphicsLineItem *m_horizontal = nullptr;

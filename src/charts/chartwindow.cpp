@@ -32,6 +32,13 @@ ChartWindow::ChartWindow(const QString &title, const QString &fileName, Source s
     m_print = new QPushButton(QStringLiteral("印刷..."), this);
     m_print->setObjectName(QStringLiteral("cmdPrint"));
     m_print->setToolTip(QStringLiteral("グラフを印刷します"));
+    auto *whole = new QPushButton(QStringLiteral("全体表示"), this);
+    whole->setObjectName(QStringLiteral("cmdResetZoom"));
+    whole->setToolTip(
+        QStringLiteral("拡大を元に戻します（グラフ上のドラッグまたはホイールで拡大します）"));
+    whole->setEnabled(false);
+    connect(whole, &QPushButton::clicked, m_view, &ChartView::resetZoom);
+    connect(m_view, &ChartView::zoomChanged, whole, &QPushButton::setEnabled);
     auto *close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
     connect(m_save, &QPushButton::clicked, this, &ChartWindow::savePng);
@@ -39,6 +46,7 @@ ChartWindow::ChartWindow(const QString &title, const QString &fileName, Source s
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(whole);
     buttons->addStretch();
     buttons->addWidget(m_save);
     buttons->addWidget(m_print);
@@ -101,6 +109,7 @@ void ChartWindow::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
     // The chart is one page: no selection and no page range to choose.
     if (!Dialogs::current().printDialog(this, {QStringLiteral("印刷"), 4 | 8}, &printer))
         return;

@@ -3,6 +3,7 @@
 #include "charts/chartcolours.h"
 #include "deposits/depositinterest.h"
 #include "numbers/boxtext.h"
+#include "rules/ruleset.h"
 
 #include <cmath>
 
@@ -73,11 +74,29 @@ Outcome<ChartData> compute(const DomesticDeposit::Inputs &inputs, RuleSet rules)
     ChartData data;
     data.title = QStringLiteral("預入期間と元利合計（源泉後）");
     data.xName = QStringLiteral("経過");
-    data.x = {QStringLiteral("経過月数"), BoxText::Pattern::Whole, QStringLiteral("か月")};
+    data.x = {QStringLiteral("経過月数"), BoxText::Pattern::Whole, QStringLiteral("か月"), true};
     data.y = {QStringLiteral("元利合計（源泉後）"), BoxText::Pattern::Currency, {}};
     data.series = {asked, other};
-    data.markers.append(
-        {QStringLiteral("満期"), period, asked.points.constLast().y(), ChartColours::sellingPrice});
+    // What compounding adds by maturity, which at small rates the two lines are too close to
+    // show.
+    const double gain = compoundLine.points.constLast().y() - simpleLine.points.constLast().y();
+    QString added = BoxText::formatValue(gain, BoxText::Pattern::Currency);
+    if (gain >= 0)
+        added.prepend(QLatin1Char('+'));
+    data.markers.append({QStringLiteral("満期"),
+                         period,
+                         asked.points.constLast().y(),
+                         ChartColours::sellingPrice,
+                         ChartMarker::Amount::Plain,
+                         {},
+                         QStringLiteral("複利効果（複利−単利）") + added});
+    data.inputs = {
+        QStringLiteral("元本 ") + inputs.gankin,
+        QStringLiteral("利率 ") + inputs.riritsu + QStringLiteral("%"),
+        QStringLiteral("預入期間 ") + inputs.yonyukikan + QStringLiteral("か月"),
+        QStringLiteral("複利期間 ")
+            + (simpleAsked ? QStringLiteral("単利") : inputs.fukurikikan + QStringLiteral("か月"))};
+    data.rules = RuleSets::caption(rules);
     return data;
 }
 

@@ -4,6 +4,7 @@
 #include "domestic_stock/domesticpricesearch.h"
 #include "domestic_stock/domesticprofitandloss.h"
 #include "numbers/boxtext.h"
+#include "rules/ruleset.h"
 
 namespace DomesticProfitCurve {
 
@@ -22,11 +23,12 @@ Outcome<ChartData> compute(const DomesticStockTexts &texts, RuleSet rules, int p
     const auto breakEven = DomesticPriceSearch::breakEven(texts, rules);
     if (!breakEven)
         return Outcome<ChartData>::failure(breakEven.message());
-    std::optional<Outcome<DomesticPriceSearch::Result>> target;
+    // The expected profit only adds its mark: one that cannot be used leaves it out, and the
+    // window's own search tells the user why.
+    std::optional<QString> targetPrice;
     if (!texts.kitairieki.isEmpty()) {
-        target = DomesticPriceSearch::targetPrice(texts, rules);
-        if (!*target)
-            return Outcome<ChartData>::failure(target->message());
+        if (const auto target = DomesticPriceSearch::targetPrice(texts, rules))
+            targetPrice = target->texts.urine;
     }
 
     // The buying side once, as the button works it out; then every price on its own copy of
@@ -45,13 +47,25 @@ Outcome<ChartData> compute(const DomesticStockTexts &texts, RuleSet rules, int p
         return QPointF(*BoxText::readDouble(trial.urine), evaluation->profit);
     };
 
-    std::optional<QString> targetPrice;
-    if (target)
-        targetPrice = (*target)->texts.urine;
-    return StockProfitCurve::build({texts.kaine, texts.urine, breakEven->texts.urine, targetPrice},
-                                   {QStringLiteral("売値と損益額"), QStringLiteral("売値"),
-                                    BoxText::Pattern::Currency, QStringLiteral("損益額")},
-                                   evaluate, points);
+    // What the purchase cost: the buying amount, its commission and the commission's share of
+    // the consumption tax, which is charged at one rate on both sides' commissions.
+    const double commission = double(current->buying.commission);
+    const double commissions = *BoxText::readDouble(current->texts.yaku);
+    const double consumptionTax = *BoxText::readDouble(current->texts.shouhizei);
+    const double cost = double(current->buying.amount) + commission
+                        + (commissions > 0 ? consumptionTax * commission / commissions : 0.0);
+
+    const StockProfitCurve::Prices prices{texts.kaine, texts.urine, breakEven->texts.urine,
+                                          targetPrice};
+    auto data = StockProfitCurve::build(prices,
+                                        {QStringLiteral("売値と損益額"), QStringLiteral("売値"),
+                                         BoxText::Pattern::Currency, QStringLiteral("損益額")},
+                                        evaluate, cost, points);
+    if (data) {
+        data->inputs = StockProfitCurve::inputs(prices, texts.kabusuu, texts.kitairieki);
+        data->rules = RuleSets::caption(rules);
+    }
+    return data;
 }
 
 } // namespace DomesticProfitCurve

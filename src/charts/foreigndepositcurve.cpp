@@ -3,6 +3,7 @@
 #include "charts/chartcolours.h"
 #include "charts/pricerange.h"
 #include "numbers/boxtext.h"
+#include "rules/ruleset.h"
 
 #include <algorithm>
 
@@ -71,25 +72,29 @@ Outcome<ChartData> compute(const ForeignDeposit::Inputs &inputs, RuleSet rules, 
     data.y = {QStringLiteral("実質損益(円)"), BoxText::Pattern::Currency, {}};
     data.y2 = ChartAxis{QStringLiteral("手取額(円)"), BoxText::Pattern::Currency, {}};
 
+    using Amount = ChartMarker::Amount;
     struct Mark
     {
         QString caption;
         double rate;
         QColor colour;
+        Amount amount;
     };
     QList<Mark> marks{
-        {QStringLiteral("TTS（預入時）"), tts, ChartColours::buyingPrice},
-        {QStringLiteral("TTB（満期時）"), ttb, ChartColours::sellingPrice},
+        {QStringLiteral("TTS（預入時）"), tts, ChartColours::buyingPrice, Amount::Signed},
+        {QStringLiteral("TTB（満期時）"), ttb, ChartColours::sellingPrice, Amount::Signed},
     };
     if (const auto breakEven = breakEvenTtb(inputs, rules))
-        marks.append({QStringLiteral("損益分岐点TTB"), *breakEven, ChartColours::breakEven});
+        marks.append(
+            {QStringLiteral("損益分岐点TTB"), *breakEven, ChartColours::breakEven, Amount::None});
 
     QList<double> rates;
     for (const Mark &mark : marks) {
         const auto at = atRate(inputs, mark.rate, rules);
         if (!at)
             return Outcome<ChartData>::failure(at.message());
-        data.markers.append({mark.caption, mark.rate, at->profit, mark.colour});
+        data.markers.append(
+            {mark.caption, mark.rate, at->profit, mark.colour, mark.amount, {}, {}});
         rates.append(mark.rate);
     }
 
@@ -117,6 +122,16 @@ Outcome<ChartData> compute(const ForeignDeposit::Inputs &inputs, RuleSet rules, 
         yen.points.append({typed, at->yen});
     }
     data.series = {profit, yen};
+    data.inputs = {QStringLiteral("元本 ") + inputs.gankin,
+                   QStringLiteral("TTS ") + inputs.tts,
+                   QStringLiteral("利率 ") + inputs.riritsu + QStringLiteral("%"),
+                   QStringLiteral("預入期間 ") + inputs.yonyukikan + QStringLiteral("か月"),
+                   QStringLiteral("複利期間 ")
+                       + (inputs.fukurikikan == QStringLiteral("0")
+                              ? QStringLiteral("単利")
+                              : inputs.fukurikikan + QStringLiteral("か月")),
+                   QStringLiteral("TTB ") + inputs.ttb};
+    data.rules = RuleSets::caption(rules);
     return data;
 }
 

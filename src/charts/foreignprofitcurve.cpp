@@ -4,6 +4,7 @@
 #include "foreign_stock/foreignpricesearch.h"
 #include "foreign_stock/foreignprofitandloss.h"
 #include "numbers/boxtext.h"
+#include "rules/ruleset.h"
 
 namespace ForeignProfitCurve {
 
@@ -16,11 +17,12 @@ Outcome<ChartData> compute(const ForeignStockTexts &texts, RuleSet rules, int po
     const auto breakEven = ForeignPriceSearch::breakEven(texts, rules);
     if (!breakEven)
         return Outcome<ChartData>::failure(breakEven.message());
-    std::optional<Outcome<ForeignPriceSearch::Result>> target;
+    // The expected profit only adds its mark: one that cannot be used leaves it out, and the
+    // window's own search tells the user why.
+    std::optional<QString> targetPrice;
     if (!texts.kitairieki.isEmpty()) {
-        target = ForeignPriceSearch::targetPrice(texts, rules);
-        if (!*target)
-            return Outcome<ChartData>::failure(target->message());
+        if (const auto target = ForeignPriceSearch::targetPrice(texts, rules))
+            targetPrice = target->texts.urine;
     }
 
     // The rates, the shares and the buying side once, as the button works them out; then
@@ -41,14 +43,23 @@ Outcome<ChartData> compute(const ForeignStockTexts &texts, RuleSet rules, int po
         return QPointF(*BoxText::readDouble(trial.urine), *profit);
     };
 
-    std::optional<QString> targetPrice;
-    if (target)
-        targetPrice = (*target)->texts.urine;
-    return StockProfitCurve::build({texts.kaine, texts.urine, breakEven->texts.urine, targetPrice},
-                                   {QStringLiteral("売値(外貨)と損益額(円)"),
-                                    QStringLiteral("売値(外貨)"), BoxText::Pattern::TwoDecimalsBare,
-                                    QStringLiteral("損益額(円)")},
-                                   evaluate, points);
+    // What the purchase cost in yen: the buying amount and its commission at TTS.
+    const double cost = (double(buying->amount) + double(buying->commission)) * position->tts;
+
+    const StockProfitCurve::Prices prices{texts.kaine, texts.urine, breakEven->texts.urine,
+                                          targetPrice};
+    auto data = StockProfitCurve::build(
+        prices,
+        {QStringLiteral("売値(外貨)と損益額(円)"), QStringLiteral("売値(外貨)"),
+         BoxText::Pattern::TwoDecimalsBare, QStringLiteral("損益額(円)")},
+        evaluate, cost, points);
+    if (data) {
+        data->inputs = StockProfitCurve::inputs(prices, texts.kabusuu, texts.kitairieki);
+        data->inputs.insert(0, QStringLiteral("TTS ") + texts.tts);
+        data->inputs.append(QStringLiteral("TTB ") + texts.ttb);
+        data->rules = RuleSets::caption(rules);
+    }
+    return data;
 }
 
 } // namespace ForeignProfitCurve

@@ -35,7 +35,12 @@ struct Captions
 // Evaluates a selling price: the price as the box reads it back, and the profit as shown.
 using Evaluate = std::function<Outcome<QPointF>(const QString &price)>;
 
+// `cost` is the buying amount with the buying costs, in yen: the profit rate is the profit over
+// it.
 Outcome<ChartData> build(const Prices &prices, const Captions &captions, const Evaluate &evaluate,
-                         int points);
+                         double cost, int points);
+
+// The inputs that shape the curve, for the title block of a saved or printed chart.
+QStringList inputs(const Prices &prices, const QString &shares, const QString &expectedProfit);
 
 } // namespace StockProfitCurve

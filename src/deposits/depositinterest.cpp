@@ -1,7 +1,6 @@
 #include "deposits/depositinterest.h"
 
 #include "numbers/boxtext.h"
-#include "rules/currentrules.h"
 
 #include <cmath>
 
@@ -34,11 +33,14 @@ double simpleFraction(double annualRate, double months)
     return double(BoxText::toSingle(annualRate / 12 * months)) / 100;
 }
 
-double afterWithholding(double interest, RuleSet rules)
+AfterTax afterWithholding(double interest, RuleSet rules, Withholding::Unit unit)
 {
-    if (RuleSets::isCurrent(rules))
-        return interest - interest * CurrentRules::depositWithholdingRate;
-    return interest * 0.8;
+    // Deposits are never held in NISA: both of today's rule sets withhold alike.
+    if (RuleSets::isCurrent(rules)) {
+        const Withholding::Parts parts = Withholding::parts(interest, unit);
+        return {interest - parts.total(), parts, true};
+    }
+    return {interest * 0.8, {}, false};
 }
 
 } // namespace DepositInterest

@@ -2,6 +2,7 @@
 
 #include "numbers/usablenumber.h"
 #include "rules/ruleset.h"
+#include "rules/withholding.h"
 
 #include <QString>
 
@@ -25,8 +26,15 @@ double compoundGrowth(double annualRate, double months, double compoundingPeriod
 double simpleFraction(double annualRate, double months);
 
 // The interest that remains after the tax withheld at source: 80 % under the rules of the
-// program's time, and under today's rules what 20.315 % leaves.
-double afterWithholding(double interest, RuleSet rules);
+// program's time; under today's rules the interest less the tax's two parts, each cut to
+// `unit` (Withholding::parts), which `parts` then holds.
+struct AfterTax
+{
+    double interest = 0;      // what remains
+    Withholding::Parts parts; // today's rules only
+    bool split = false;       // the tax was withheld as two parts
+};
+AfterTax afterWithholding(double interest, RuleSet rules, Withholding::Unit unit);
 
 // The box names of the deposit windows' messages.
 inline const QString compoundingPeriodBox = QStringLiteral("複利期間");

@@ -47,22 +47,27 @@ Outcome compute(const Inputs &inputs, RuleSet rules)
 
     QString interestText;
     QString afterTaxText;
+    DepositInterest::AfterTax afterTax;
     if (*period > 0) {
         // Compound interest is written unrounded; the display format rounds it.
         interestText = numberToText(interest);
-        afterTaxText
-            = numberToText(DepositInterest::afterWithholding(*readDouble(interestText), rules));
+        afterTax = DepositInterest::afterWithholding(*readDouble(interestText), rules,
+                                                     Withholding::Unit::Yen);
+        afterTaxText = numberToText(afterTax.interest);
     } else {
         // Simple interest is rounded to whole yen, and the tax is withheld from that amount.
         interestText = numberToText(roundTo(interest, 0));
-        afterTaxText = numberToText(
-            roundTo(DepositInterest::afterWithholding(*readDouble(interestText), rules), 0));
+        afterTax = DepositInterest::afterWithholding(*readDouble(interestText), rules,
+                                                     Withholding::Unit::Yen);
+        afterTaxText = numberToText(roundTo(afterTax.interest, 0));
     }
 
     Outcome outcome;
     outcome.computed = true;
     outcome.risokugaku = formatText(interestText, Pattern::Currency);
     outcome.gensenrisokugaku = formatText(afterTaxText, Pattern::Currency);
+    if (afterTax.split)
+        outcome.withholding = Withholding::describeYen(afterTax.parts);
     return outcome;
 }
 

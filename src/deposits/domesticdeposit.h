@@ -26,6 +26,8 @@ struct Outcome
     QString message;
     QString risokugaku;       // interest, "Currency"
     QString gensenrisokugaku; // interest after withholding, "Currency"
+    QString withholding;      // under today's rules the tax's two parts, the tooltip of
+                              // `gensenrisokugaku`; empty otherwise
 };
 
 // Shown when a required input is empty. A box that is filled but holds no usable number gets a
@@ -34,7 +36,7 @@ inline const QString requiredInputsMessage
     = QStringLiteral("元金、年利率、預入期間を入力してください。");
 
 // Under the rules of the program's time 20 % of the interest is withheld; under today's rules
-// 20.315 %, in NISA as well, since deposits are never held there.
+// 15.315 % and 5 %, each cut to the yen, in NISA as well, since deposits are never held there.
 Outcome compute(const Inputs &inputs, RuleSet rules = RuleSet::Described);
 
 } // namespace DomesticDeposit

@@ -62,6 +62,7 @@ Outcome compute(const Inputs &inputs, RuleSet rules)
 
     QString interestText;
     QString afterTaxText;
+    DepositInterest::AfterTax afterTax;
     const QString interestBeyondRange = beyondRange(
         u"利息額（外貨建て）"_qs, u"元金(円)、TTSレート、利率、預入期間、複利期間"_qs);
     if (*period > 0) {
@@ -73,16 +74,17 @@ Outcome compute(const Inputs &inputs, RuleSet rules)
         if (!UsableNumber::fits(interest))
             return refused(interestBeyondRange);
         interestText = numberToText(interest);
-        afterTaxText
-            = numberToText(DepositInterest::afterWithholding(*readDouble(interestText), rules));
+        afterTax = DepositInterest::afterWithholding(*readDouble(interestText), rules,
+                                                     Withholding::Unit::Cent);
+        afterTaxText = numberToText(afterTax.interest);
     } else {
         const double interest = principal * DepositInterest::simpleFraction(*rate, *months);
         if (!UsableNumber::fits(interest))
             return refused(interestBeyondRange);
         interestText = formatValue(interest, Pattern::TwoDecimalsBare);
-        afterTaxText
-            = formatValue(DepositInterest::afterWithholding(*readDouble(interestText), rules),
-                          Pattern::TwoDecimalsBare);
+        afterTax = DepositInterest::afterWithholding(*readDouble(interestText), rules,
+                                                     Withholding::Unit::Cent);
+        afterTaxText = formatValue(afterTax.interest, Pattern::TwoDecimalsBare);
     }
 
     // The total is held in single precision, so it keeps seven significant digits at most.
@@ -100,6 +102,8 @@ Outcome compute(const Inputs &inputs, RuleSet rules)
     outcome.ganpon = ganpon;
     outcome.risokugaku = formatText(interestText, Pattern::TwoDecimalsBare);
     outcome.gensenrisokugaku = formatText(afterTaxText, Pattern::TwoDecimalsBare);
+    if (afterTax.split)
+        outcome.withholding = Withholding::describeCurrency(afterTax.parts);
     outcome.goukei = formatText(numberToText(total), Pattern::TwoDecimalsBare);
     outcome.tedorigaku = tedorigaku;
     outcome.soneki = formatValue(profit, Pattern::Currency);

@@ -32,6 +32,8 @@ struct Outcome
     QString ganpon;           // principal in the currency, "###,###,###.00"
     QString risokugaku;       // interest in the currency, "###,###,###.00"
     QString gensenrisokugaku; // interest after withholding, "###,###,###.00"
+    QString withholding;      // under today's rules the tax's two parts in the currency, the
+                              // tooltip of `gensenrisokugaku`; empty otherwise
     QString goukei;           // principal plus interest after withholding, "###,###,###.00"
     QString tedorigaku;       // yen at maturity, "Currency"
     QString soneki;           // real profit or loss in yen, "Currency"
@@ -50,7 +52,8 @@ inline const QString requiredInputsMessage
     = QStringLiteral("元金(円)、TTSレート、利率、預入期間、TTBレートを入力してください。");
 
 // Under the rules of the program's time 20 % of the interest is withheld; under today's rules
-// 20.315 %, in NISA as well, since deposits are never held there.
+// 15.315 % and 5 %, each cut to the cent of the currency, as banks withhold it, in NISA as
+// well, since deposits are never held there.
 Outcome compute(const Inputs &inputs, RuleSet rules = RuleSet::Described);
 
 } // namespace ForeignDeposit

@@ -4,6 +4,7 @@
 #include "deposits/foreigndeposit.h"
 #include "numbers/boxtext.h"
 #include "rules/rulesetlabel.h"
+#include "store/calculatorkeys.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
 #include "widgets/colours.h"
@@ -106,6 +107,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     columns->addLayout(right, 1);
     // The rules the results follow, above everything else.
     lblRuleSet = new RuleSetLabel;
+    lblRuleSet->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
@@ -134,6 +136,7 @@ gaikayokin::gaikayokin(QWidget *parent)
     Data1->bind(fukurikikan, u"fukurikikan"_qs);
     Data1->bind(ttb, u"ttb"_qs);
     Data1->open();
+    addCalculatorKeys(this, Command3, Data1);
 }
 
 gaikayokin::~gaikayokin() = default;
@@ -188,6 +191,7 @@ void gaikayokin::Command3_Click()
     ganpon->setText(outcome.ganpon);
     risokugaku->setText(outcome.risokugaku);
     gensenrisokugaku->setText(outcome.gensenrisokugaku);
+    gensenrisokugaku->setToolTip(outcome.withholding);
     goukei->setText(outcome.goukei);
     tedorigaku->setText(outcome.tedorigaku);
     soneki->setText(outcome.soneki);
@@ -209,6 +213,7 @@ void gaikayokin::Data1_RecordReset(int, int)
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
     }
+    gensenrisokugaku->setToolTip(QString());
 }
 
 RuleSet gaikayokin::rules() const

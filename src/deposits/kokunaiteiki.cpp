@@ -4,6 +4,7 @@
 #include "deposits/domesticdeposit.h"
 #include "numbers/boxtext.h"
 #include "rules/rulesetlabel.h"
+#include "store/calculatorkeys.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
 #include "widgets/colours.h"
@@ -86,6 +87,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     columns->addLayout(right, 1);
     // The rules the results follow, above everything else.
     lblRuleSet = new RuleSetLabel;
+    lblRuleSet->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
@@ -111,6 +113,7 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     Data4->bind(yonyukikan, u"yonyuukikann"_qs);
     Data4->bind(fukurikikan, u"fukurikikan"_qs);
     Data4->open();
+    addCalculatorKeys(this, Command8, Data4);
 }
 
 kokunaiteiki::~kokunaiteiki() = default;
@@ -159,6 +162,7 @@ void kokunaiteiki::Command8_Click()
     risokugaku->setText(outcome.risokugaku);
     Colours::setBackground(risokugaku, Colours::resultYellow);
     gensenrisokugaku->setText(outcome.gensenrisokugaku);
+    gensenrisokugaku->setToolTip(outcome.withholding);
     Colours::setBackground(gensenrisokugaku, Colours::resultYellow);
 }
 
@@ -174,6 +178,7 @@ void kokunaiteiki::blankResults()
         result->setText(BoxText::emptyResultMarker);
         Colours::setBackground(result, Colours::resultGrey);
     }
+    gensenrisokugaku->setToolTip(QString());
 }
 
 void kokunaiteiki::Data4_RecordReset(int, int)

@@ -44,6 +44,7 @@ signals:
     void toolbarButtonShown(const QString &key, int value);
     void fontNameShown(const QString &name);
     void fontSizeShown(const QString &size);
+    void contextMenuRequested(frmDocument *document, const QPoint &globalPos);
 
 private:
     QMdiSubWindow *subWindowOf(frmDocument *document) const;

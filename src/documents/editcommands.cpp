@@ -9,6 +9,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 
 EditCommands::EditCommands(DocumentFrame *frame, FileCommands *fileCommands, QObject *parent)
@@ -67,6 +71,103 @@ void EditCommands::paste()
     const QByteArray rtf = RichTextBox::richTextOf(QGuiApplication::clipboard()->mimeData());
     if (!rtf.isEmpty())
         box->setSelRtf(rtf);
+}
+
+void EditCommands::undo()
+{
+    if (RichTextBox *box = activeBox())
+        box->undo();
+}
+
+void EditCommands::redo()
+{
+    if (RichTextBox *box = activeBox())
+        box->redo();
+}
+
+void EditCommands::selectAll()
+{
+    if (RichTextBox *box = activeBox())
+        box->selectAll();
+}
+
+void EditCommands::selectionFont()
+{
+    RichTextBox *box = activeBox();
+    if (!box)
+        return;
+    // A mixed attribute starts from the default font's.
+    const QFont base = box->document()->defaultFont();
+    FontDialogSettings settings;
+    settings.flags = 259;
+    settings.font = base;
+    settings.font.setFamily(box->selFontName().value_or(base.family()));
+    settings.font.setPointSizeF(box->selFontSize().value_or(base.pointSizeF()));
+    settings.font.setBold(box->selBold().value_or(false));
+    settings.font.setItalic(box->selItalic().value_or(false));
+    settings.font.setUnderline(box->selUnderline().value_or(false));
+    settings.font.setStrikeOut(box->selStrikeOut().value_or(false));
+    settings.colour = box->selColor().value_or(QColor());
+    if (!Dialogs::current().fontDialog(m_frame->window(), settings))
+        return;
+
+    box->setSelFontName(settings.font.family());
+    box->setSelFontSize(settings.font.pointSizeF());
+    box->setSelBold(settings.font.bold());
+    box->setSelItalic(settings.font.italic());
+    box->setSelUnderline(settings.font.underline());
+    box->setSelStrikeOut(settings.font.strikeOut());
+    box->setSelColor(settings.colour);
+    box->setFocus();
+}
+
+void EditCommands::selectionColour()
+{
+    RichTextBox *box = activeBox();
+    if (!box)
+        return;
+    const QColor colour
+        = Dialogs::current().colourDialog(m_frame->window(), box->selColor().value_or(QColor()));
+    if (colour.isValid())
+        box->setSelColor(colour);
+    box->setFocus();
+}
+
+QMenu *EditCommands::contextMenu(frmDocument *document, QWidget *parent)
+{
+    // The commands act on the active window: the one clicked becomes it first.
+    const QList<QMdiSubWindow *> windows = m_frame->area()->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->widget() == document)
+            m_frame->area()->setActiveSubWindow(window);
+    }
+    RichTextBox *box = document->rtfText();
+    const bool selected = box->textCursor().hasSelection();
+
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(u"documentContextMenu"_qs);
+    const auto add = [this, menu](const QString &caption, QKeySequence::StandardKey key,
+                                  void (EditCommands::*command)()) {
+        QAction *entry = menu->addAction(caption, this, command);
+        entry->setShortcut(key);
+        return entry;
+    };
+    add(u"切り取り"_qs, QKeySequence::Cut, &EditCommands::cut)->setEnabled(selected);
+    add(u"コピー"_qs, QKeySequence::Copy, &EditCommands::copy)->setEnabled(selected);
+    add(u"貼り付け"_qs, QKeySequence::Paste, &EditCommands::paste)
+        ->setEnabled(!RichTextBox::richTextOf(QGuiApplication::clipboard()->mimeData()).isEmpty());
+    add(u"すべて選択"_qs, QKeySequence::SelectAll, &EditCommands::selectAll);
+    menu->addSeparator();
+    menu->addAction(u"フォント..."_qs, this, &EditCommands::selectionFont);
+    menu->addAction(u"文字色..."_qs, this, &EditCommands::selectionColour);
+    return menu;
+}
+
+void EditCommands::showContextMenu(frmDocument *document, const QPoint &globalPos)
+{
+    QMenu *menu = contextMenu(document, m_frame->window());
+    menu->exec(globalPos);
+    delete menu;
 }
 
 void EditCommands::fontDialog()

@@ -6,7 +6,10 @@
 
 class DocumentFrame;
 class FileCommands;
+class QMenu;
+class QWidget;
 class RichTextBox;
+class frmDocument;
 
 // The editing and formatting commands of the document windows: cut, copy and paste in the
 // rich-text clipboard format only, the font dialog, the choices of the font name and size
@@ -21,6 +24,18 @@ public:
     void cut();
     void copy();
     void paste();
+    void undo();
+    void redo();
+    void selectAll();
+    // The font dialog preset from the selection of the active window; the font and colour
+    // chosen apply to that selection (or to the text typed next). A cancel changes nothing.
+    void selectionFont();
+    // The colour dialog preset from the selection's colour, applied in the same way.
+    void selectionColour();
+    // The menu of a right click on the document's text: cut, copy, paste, select all, and the
+    // font and colour of the selection. The caller shows it and deletes it.
+    QMenu *contextMenu(frmDocument *document, QWidget *parent);
+    void showContextMenu(frmDocument *document, const QPoint &globalPos);
     // Opens a further window, "frmDocument", and gives the text typed next in it the font chosen
     // in the font dialog (or, after a cancel, the font the dialog was shown with).
     void fontDialog();

@@ -5,6 +5,7 @@
 #include "documents/documentmessages.h"
 #include "documents/frmdocument.h"
 #include "richtext/richtextbox.h"
+#include "store/filefailure.h"
 #include "store/programfolder.h"
 
 #include <QCoreApplication>
@@ -69,7 +70,11 @@ bool FileCommands::load(frmDocument *document, const QString &path)
     document->setLoading(false);
     QGuiApplication::restoreOverrideCursor();
     if (!loaded) {
-        const QString reason = document->rtfText()->errorString();
+        const QString reason
+            = box->fileFailed()
+                  ? FileFailure::reason(path, FileFailure::Access::Read, box->systemError(),
+                                        box->errorString())
+                  : u"リッチ テキスト形式として読めません（%1）"_qs.arg(box->errorString());
         m_frame->discard(document);
         DocumentMessages::cannotOpen(m_frame->window(), QDir::toNativeSeparators(path), reason);
     }
@@ -104,7 +109,9 @@ bool FileCommands::saveTo(frmDocument *document, const QString &path)
     QGuiApplication::restoreOverrideCursor();
     if (!saved)
         DocumentMessages::cannotSave(m_frame->window(), QDir::toNativeSeparators(path),
-                                     document->rtfText()->errorString());
+                                     FileFailure::reason(path, FileFailure::Access::Write,
+                                                         document->rtfText()->systemError(),
+                                                         document->rtfText()->errorString()));
     return saved;
 }
 

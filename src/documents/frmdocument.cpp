@@ -6,6 +6,11 @@
 #include "widgets/dialogs.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QUrl>
 
 namespace {
 
@@ -25,7 +30,12 @@ frmDocument::frmDocument(QWidget *parent)
     m_rtfText->setObjectName(u"rtfText"_qs);
     m_dlgCommonDialog1 = new CommonDialog(u"dlgCommonDialog1"_qs, this);
     connect(m_rtfText, &RichTextBox::selChange, this, &frmDocument::rtfText_SelChange);
+    m_rtfText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_rtfText, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        emit contextMenuRequested(m_rtfText->viewport()->mapToGlobal(pos));
+    });
     setFocusProxy(m_rtfText);
+    m_rtfText->viewport()->installEventFilter(this);
 
     // The load step.
     m_modified = false;
@@ -92,8 +102,9 @@ bool frmDocument::queryUnload()
     const QMessageBox::StandardButton answer = Dialogs::current().questionWithDefault(
         this, u"ドキュメントへの変更を保存しますか？"_qs, applicationTitle,
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    m_modified = false;
 
+    // The changes stay marked whatever the answer: a window that is not closed after all (a
+    // cancel here, or another window's cancel at the end of the program) asks again next time.
     if (answer == QMessageBox::No)
         return true;
     if (answer != QMessageBox::Yes) {
@@ -106,18 +117,50 @@ bool frmDocument::queryUnload()
     m_dlgCommonDialog1->title = u"名前を付けて保存"_qs;
     m_dlgCommonDialog1->filter = fileFilter();
     const QString file = m_dlgCommonDialog1->showSave(this);
-    // Without a name, or when the file cannot be written, nothing is saved: the window stays
-    // open with its changes still marked, so that a later close asks again.
-    if (file.isEmpty()) {
-        m_modified = true;
+    // Without a name, or when the file cannot be written, nothing is saved and the window stays.
+    if (file.isEmpty())
         return false;
-    }
     if (!m_rtfText->saveFile(file)) {
         DocumentMessages::cannotSave(this, file, m_rtfText->errorString());
-        m_modified = true;
         return false;
     }
     return true;
+}
+
+QString frmDocument::addressAt(const QPoint &position) const
+{
+    const QTextCursor cursor = m_rtfText->cursorForPosition(position);
+    // A click beyond the end of a line lands on its end: no address there.
+    const QRect caret = m_rtfText->cursorRect(cursor);
+    if (qAbs(caret.center().x() - position.x()) > caret.height()
+        || qAbs(caret.center().y() - position.y()) > caret.height())
+        return {};
+    // An address ends at a space, a bracket or the first Japanese or full-width character.
+    static const QRegularExpression address(
+        u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
+    const QTextBlock block = cursor.block();
+    const qsizetype at = cursor.position() - block.position();
+    for (auto it = address.globalMatch(block.text()); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() <= at && at <= match.capturedEnd())
+            return match.captured();
+    }
+    return {};
+}
+
+bool frmDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rtfText->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            const QString found = addressAt(mouse->position().toPoint());
+            if (!found.isEmpty()) {
+                QDesktopServices::openUrl(QUrl(found, QUrl::StrictMode));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmDocument::closeEvent(QCloseEvent *event)

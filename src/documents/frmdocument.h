@@ -8,8 +8,8 @@ class RichTextBox;
 // A document window: one rich-text document inside the main window's frame. Its caption is the
 // only record of its file: "Kanelogica N" while untitled, the path last opened or saved under a
 // new name, a guide document's title, or "frmDocument". The modified flag is set by every
-// change of the selection or insertion point and cleared only when the window loads and by the
-// save-changes question; saving leaves it as it is.
+// change of the selection or insertion point and cleared only when the window loads; saving
+// and the save-changes question leave it as it is.
 class frmDocument : public QWidget
 {
     Q_OBJECT
@@ -31,6 +31,10 @@ public:
     // The save-changes question, asked before the window closes: true when it may close.
     bool queryUnload();
 
+    // The web address (http or https) written in the text at `position` of the text's viewport,
+    // or an empty text. A Ctrl+click on one opens it in the web browser.
+    QString addressAt(const QPoint &position) const;
+
     // The filter of every file dialog of the document windows.
     static QString fileFilter();
     static QString untitledPrefix();
@@ -41,9 +45,12 @@ signals:
     void toolbarButtonShown(const QString &key, int value);
     void fontNameShown(const QString &name);
     void fontSizeShown(const QString &size);
+    // A right click (or the menu key) on the text, at `globalPos`.
+    void contextMenuRequested(const QPoint &globalPos);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -11,6 +11,8 @@ namespace DomesticMessages {
 inline const QString profitInputs = QStringLiteral("買値、株数、売値を入力してください。");
 inline const QString breakEvenInputs = QStringLiteral("買値、株数を入力してください。");
 inline const QString targetInputs = QStringLiteral("買値、株数、期待利益額を入力してください。");
+using StockMessages::breakEvenOutOfReach;
+using StockMessages::targetOutOfReach;
 using StockMessages::targetTooSmall;
 
 // Warnings: the calculation goes on with the minimum commission for that side. The buying

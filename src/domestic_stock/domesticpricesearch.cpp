@@ -1,6 +1,7 @@
 #include "domestic_stock/domesticpricesearch.h"
 
 #include "domestic_stock/domesticmessages.h"
+#include "domestic_stock/domesticschedule.h"
 #include "numbers/boxtext.h"
 #include "numbers/usablenumber.h"
 #include "stock/foundprice.h"
@@ -47,6 +48,8 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::breakEven(DomesticStoc
     if (!high)
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
+    if (RuleSets::isCurrent(rules))
+        return lowestPrice(texts, *buying, 0.0, *low, *high, FoundPrice::breakEvenCaption, rules);
     return search(texts, *buying, 0.0, *low, *high, FoundPrice::breakEvenCaption, rules);
 }
 
@@ -78,6 +81,9 @@ Outcome<DomesticPriceSearch::Result> DomesticPriceSearch::targetPrice(DomesticSt
         return Outcome<Result>::failure(DomesticMessages::searchRangeOutOfRange);
 
     // The expected profit is read once: nothing changes `kitairieki` during the search.
+    if (RuleSets::isCurrent(rules))
+        return lowestPrice(texts, *buying, *expected, *low, *high, FoundPrice::targetCaption,
+                           rules);
     return search(texts, *buying, *expected, *low, *high, FoundPrice::targetCaption, rules);
 }
 
@@ -122,6 +128,58 @@ DomesticPriceSearch::search(DomesticStockTexts texts,
     result.found = bisection->found;
     result.profit = bisection->profit;
 
+    texts.urine = BoxText::formatText(texts.urine, Pattern::Currency);
+    texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);
+    result.texts = texts;
+    return result;
+}
+
+Outcome<DomesticPriceSearch::Result>
+DomesticPriceSearch::lowestPrice(DomesticStockTexts texts,
+                                 const DomesticProfitAndLoss::BuyingSide &buying, double target,
+                                 qint32 low, qint32 high, const QString &caption, RuleSet rules)
+{
+    // buyingSide and sharesToSell have read the shares as a number above 0.
+    const double shares = *BoxText::readDouble(texts.kabusuu);
+    GridSearch::Range range{low, high, {}, lookBack};
+    // Where a tier of the schedule begins the commission may rise faster than the selling
+    // amount: the prices about each tier's upper bound start a new stretch.
+    for (const DomesticSchedule::Tier &tier : DomesticSchedule::tiers()) {
+        const auto edge = qint64(double(tier.upTo) / shares);
+        range.stepDown << edge << edge + 1;
+    }
+
+    auto evaluated = [&](qint64 price) -> Outcome<DomesticProfitAndLoss::Evaluation> {
+        texts.urine = BoxText::numberToText(double(price));
+        return DomesticProfitAndLoss::evaluate(
+            texts, buying, DomesticProfitAndLoss::TransactionTaxRate::AsStored, rules);
+    };
+    const auto found = GridSearch::lowest(
+        [&](qint64 price) -> Outcome<double> {
+            const auto evaluation = evaluated(price);
+            if (!evaluation)
+                return Outcome<double>::failure(evaluation.message());
+            return evaluation->profit;
+        },
+        target, range);
+    if (!found)
+        return Outcome<Result>::failure(found.message());
+    if (!*found) {
+        return Outcome<Result>::failure(target > 0 ? DomesticMessages::targetOutOfReach
+                                                   : DomesticMessages::breakEvenOutOfReach);
+    }
+
+    // The found price evaluated once more, as the profit-and-loss button will evaluate it.
+    const auto evaluation = evaluated(**found);
+    if (!evaluation)
+        return Outcome<Result>::failure(evaluation.message());
+    Result result;
+    result.buying = buying;
+    result.caption = caption;
+    result.found = true;
+    result.profit = evaluation->profit;
+    result.trials.append({texts.urine, evaluation->sellingAmount, evaluation->profit - target,
+                          evaluation->sellingBeyondSchedule, texts});
     texts.urine = BoxText::formatText(texts.urine, Pattern::Currency);
     texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);
     result.texts = texts;

@@ -10,10 +10,10 @@
 #include <QString>
 
 // The two searches for a selling price: the break-even price, and the price at which the
-// profit just exceeds the expected profit in `kitairieki`. Both bisect over whole-yen prices
-// in at most 21 trials; every trial writes its price into `urine` and evaluates it, so the
-// results always show the full calculation of the last trial. Each trial is the evaluation of
-// the profit-and-loss button under the same rule set.
+// profit just exceeds the expected profit in `kitairieki`. Under the rules of the program's
+// time both bisect over whole-yen prices in at most 21 trials; every trial writes its price
+// into `urine` and evaluates it, so the results always show the full calculation of the last
+// trial. Each trial is the evaluation of the profit-and-loss button under the same rule set.
 class DomesticPriceSearch
 {
 public:
@@ -42,7 +42,16 @@ public:
     static Outcome<Result> targetPrice(DomesticStockTexts texts,
                                        RuleSet rules = RuleSet::Described);
 
+    // Under today's rules a search looks at every whole-yen price it needs to, from the buying
+    // price up, and gives the lowest whose profit reaches the target (GridSearch); below a
+    // qualifying price it keeps looking while fewer than this many prices in a row fall short.
+    static constexpr qint64 lookBack = 16;
+
 private:
+    static Outcome<Result> lowestPrice(DomesticStockTexts texts,
+                                       const DomesticProfitAndLoss::BuyingSide &buying,
+                                       double target, qint32 low, qint32 high,
+                                       const QString &caption, RuleSet rules);
     static Outcome<Result> search(DomesticStockTexts texts,
                                   const DomesticProfitAndLoss::BuyingSide &buying, double target,
                                   qint32 low, qint32 high, const QString &caption, RuleSet rules);

@@ -6,6 +6,7 @@
 #include "numbers/boxtext.h"
 #include "numbers/usablenumber.h"
 #include "rules/currentrules.h"
+#include "rules/withholding.h"
 
 using BoxText::Pattern;
 
@@ -111,9 +112,12 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
         texts.yuuka = currency(double(s) * CurrentRules::transactionTaxRate);
         const double gain
             = shown(texts.uri) - double(buying.amount) - shown(texts.yaku) - shown(texts.shouhizei);
-        const double taxRate = rules == RuleSet::CurrentNisa ? CurrentRules::nisaCapitalGainsTaxRate
-                                                             : CurrentRules::capitalGainsTaxRate;
-        texts.capital = currency(gain > 0 ? gain * taxRate : 0.0);
+        // Withheld as two parts, each cut to the yen; nothing in NISA.
+        const Withholding::Parts tax = rules == RuleSet::CurrentNisa
+                                           ? Withholding::Parts{}
+                                           : Withholding::parts(gain, Withholding::Unit::Yen);
+        texts.capital = currency(tax.total());
+        texts.capitalParts = Withholding::describeYen(tax);
         const double profit = gain - shown(texts.yuuka) - shown(texts.capital);
         texts.soneki = currency(profit);
         return Evaluation{s, shown(texts.soneki), sellingBeyondSchedule};
@@ -134,6 +138,7 @@ DomesticProfitAndLoss::evaluate(DomesticStockTexts &texts, const BuyingSide &buy
         return Outcome<Evaluation>::failure(DomesticMessages::transactionTaxOutOfRange);
     texts.yuuka = currency(transactionTax);
 
+    texts.capitalParts.clear();
     texts.capital = currency(texts.flag2 == withheldAtSale ? double(s) * capitalGainsTaxRate : 0.0);
 
     const double profit = shown(texts.uri) - double(buying.amount) - shown(texts.yaku)

@@ -33,5 +33,9 @@ struct DomesticStockTexts
     QString capital;   // capital-gains tax
     QString soneki;    // profit or loss
 
+    // Under today's rules, the two parts of the capital-gains tax, which the tax box gives as
+    // its tooltip; empty otherwise.
+    QString capitalParts;
+
     friend bool operator==(const DomesticStockTexts &, const DomesticStockTexts &) = default;
 };

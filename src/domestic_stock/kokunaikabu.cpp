@@ -4,10 +4,12 @@
 #include "domestic_stock/domesticprofitandloss.h"
 #include "domestic_stock/kokunaitesuuryo.h"
 #include "numbers/boxtext.h"
+#include "rules/nisanote.h"
 #include "rules/rulesetlabel.h"
 #include "stock/feesettingskeeper.h"
 #include "stock/foundprice.h"
 #include "stock/stockform.h"
+#include "store/calculatorkeys.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
 #include "widgets/colours.h"
@@ -49,7 +51,7 @@ kokunaikabu::kokunaikabu(QWidget *parent)
     m_feeSettings = std::make_unique<FeeSettingsKeeper>(Data1, [this] {
         return new kokunaitesuuryo({flag1, tesuuryoupercent, tesuuryoukingaku, flag3,
                                     tesuuryoupercents, tesuuryoukingakus, flag2, torihikizei},
-                                   this);
+                                   this, [this] { return rules(); });
     });
 
     // A window still open when the program ends keeps what was typed.
@@ -163,6 +165,8 @@ void kokunaikabu::buildForm()
                       Data1, settings);
     // The rules the results follow, above everything else.
     static_cast<QBoxLayout *>(layout())->insertWidget(0, lblRuleSet);
+    lblNisaQuota = NisaNote::label(this);
+    static_cast<QBoxLayout *>(layout())->insertWidget(1, lblNisaQuota);
 
     m_boxes = {
         {&DomesticStockTexts::kaine, kaine},
@@ -211,6 +215,7 @@ void kokunaikabu::bindRecords()
     Data1->bind(tesuuryoukingakus, QStringLiteral("tesuuryoukingakus"));
     Data1->bind(torihikizei, QStringLiteral("torihikizei"));
     Data1->open();
+    addCalculatorKeys(this, Command6, Data1);
     connect(Data1, &RecordNavigator::recordReset, this, &kokunaikabu::recordReset);
 }
 
@@ -242,6 +247,8 @@ void kokunaikabu::blankResults()
         Colours::setBackground(box, Colours::resultGrey);
         setText(box, BoxText::emptyResultMarker);
     }
+    capital->setToolTip(QString());
+    lblNisaQuota->setVisible(false);
     FoundPrice::unmark(urine, Label8);
 }
 
@@ -264,6 +271,7 @@ void kokunaikabu::Command6_Click()
     if (calculation->buying.beyondSchedule)
         showMessage(this, DomesticMessages::buyingBeyondSchedule);
     m_boxes.write(calculation->texts);
+    showTaxNotes(calculation->texts, calculation->buying);
     for (QLineEdit *box : {kai, uri, yaku, shouhizei, yuuka, capital})
         Colours::setBackground(box, Colours::resultYellow);
     FoundPrice::colourProfit(soneki, calculation->evaluation.profit);
@@ -301,8 +309,16 @@ void kokunaikabu::showSearch(const Outcome<DomesticPriceSearch::Result> &search)
         }
     }
     m_boxes.write(search->texts);
+    showTaxNotes(search->texts, search->buying);
     FoundPrice::mark({kai, uri, yaku, shouhizei, yuuka, capital}, soneki, search->profit, urine,
                      Label8, search->caption);
+}
+
+void kokunaikabu::showTaxNotes(const DomesticStockTexts &texts,
+                               const DomesticProfitAndLoss::BuyingSide &buying)
+{
+    capital->setToolTip(texts.capitalParts);
+    lblNisaQuota->setVisible(NisaNote::applies(rules(), double(buying.amount)));
 }
 
 RuleSet kokunaikabu::rules() const

@@ -64,6 +64,10 @@ private slots:
     void blankResults();
 
 private:
+    // Under today's rules the tax box's tooltip with the tax's two parts, and under
+    // 現行制度・NISA the note on a purchase above the yearly quota.
+    void showTaxNotes(const DomesticStockTexts &texts,
+                      const DomesticProfitAndLoss::BuyingSide &buying);
     void buildForm();
     void bindRecords();
     void reformatInputs();
@@ -79,6 +83,7 @@ private:
     QLineEdit *kabusuu = nullptr;
     QLineEdit *urine = nullptr;
     QLabel *Label8 = nullptr;
+    QLabel *lblNisaQuota = nullptr;
     QLineEdit *kitairieki = nullptr;
 
     // Results.

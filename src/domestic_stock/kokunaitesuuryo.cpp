@@ -15,16 +15,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString minimumNote = QStringLiteral("＊最低手数料は2,500円に設定されています。");
 
 } // namespace
 
-kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent)
+kokunaitesuuryo::kokunaitesuuryo(const SettingFields &fields, QWidget *parent,
+                                 std::function<RuleSet()> rules)
     : FeeSettingsDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_fields(fields)
+    , m_rules(std::move(rules))
 {
     setObjectName(QStringLiteral("kokunaitesuuryo"));
     setWindowTitle(QStringLiteral("国内株手数料設定 - 個別銘柄名ごと -"));
@@ -80,10 +84,15 @@ void kokunaitesuuryo::buildForm()
     taxLayout->addWidget(FeeForm::withUnit(yuuka, QStringLiteral("%"), transactionTax));
     taxLayout->addStretch();
 
-    auto *taxes = new QHBoxLayout;
+    m_taxes = new QWidget(selling);
+    auto *taxes = new QHBoxLayout(m_taxes);
+    taxes->setContentsMargins(0, 0, 0, 0);
     taxes->addWidget(capitalGains, 1);
     taxes->addWidget(transactionTax, 1);
-    sellingLayout->addLayout(taxes);
+    sellingLayout->addWidget(m_taxes);
+    m_describedRulesOnly = new QLabel(QStringLiteral("＊") + describedRulesOnlyNote, selling);
+    m_describedRulesOnly->setObjectName(QStringLiteral("lblDescribedRulesOnly"));
+    sellingLayout->addWidget(m_describedRulesOnly);
     sellingLayout->addWidget(note(0, selling));
     sellingLayout->addStretch();
 
@@ -115,6 +124,10 @@ void kokunaitesuuryo::loadSettings()
         Option5->setChecked(true);
     else
         Option6->setChecked(true);
+
+    const bool current = m_rules && RuleSets::isCurrent(m_rules());
+    m_taxes->setEnabled(!current);
+    m_describedRulesOnly->setVisible(current);
 }
 
 void kokunaitesuuryo::OKButton_Click()

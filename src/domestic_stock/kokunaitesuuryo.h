@@ -1,7 +1,10 @@
 #pragma once
 
+#include "rules/ruleset.h"
 #include "stock/commissionsideeditor.h"
 #include "stock/feesettingsdialog.h"
+
+#include <functional>
 
 #include <optional>
 
@@ -32,7 +35,14 @@ public:
         QLineEdit *torihikizei;
     };
 
-    kokunaitesuuryo(const SettingFields &fields, QWidget *parent);
+    // `rules` tells the dialog, each time it loads the settings, which rules the window follows.
+    kokunaitesuuryo(const SettingFields &fields, QWidget *parent,
+                    std::function<RuleSet()> rules = {});
+
+    // Under today's rules the taxation choice and the transaction tax rate have no effect: they
+    // are shown disabled with a note, and keep their stored values.
+    static inline const QString describedRulesOnlyNote
+        = QStringLiteral("1999年以前の制度でのみ使います");
 
     void loadSettings() override;
 
@@ -49,6 +59,9 @@ private:
     QRadioButton *Option5 = nullptr; // "源泉分離課税"
     QRadioButton *Option6 = nullptr; // "申告分離課税"
     QLineEdit *yuuka = nullptr;
+    QWidget *m_taxes = nullptr; // both tax frames
+    QLabel *m_describedRulesOnly = nullptr;
+    std::function<RuleSet()> m_rules;
 
     std::optional<CommissionSideEditor> m_sellingEditor;
     std::optional<CommissionSideEditor> m_buyingEditor;

@@ -14,6 +14,8 @@ inline const QString breakEvenInputs
     = QStringLiteral("買値、株数、TTSレート、TTBレートを入力してください。");
 inline const QString targetInputs
     = QStringLiteral("買値、株数、、TTSレート、TTBレート、期待利益額を入力してください。");
+using StockMessages::breakEvenOutOfReach;
+using StockMessages::targetOutOfReach;
 using StockMessages::targetTooSmall;
 
 // The target-price search warns of a buying amount above 100,000,000 units and goes on.

@@ -6,6 +6,7 @@
 #include "stock/foundprice.h"
 #include "stock/pricebisection.h"
 
+#include <algorithm>
 #include <cmath>
 
 using BoxText::Pattern;
@@ -42,7 +43,9 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::breakEven(ForeignStockTe
     if (!std::isfinite(high))
         return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
 
-    auto result = search(texts, *position, *buying, 0.0, high, false, rules);
+    auto result = RuleSets::isCurrent(rules)
+                      ? lowestPrice(texts, *position, *buying, 0.0, high, rules)
+                      : search(texts, *position, *buying, 0.0, high, false, rules);
     if (result)
         result->caption = FoundPrice::breakEvenCaption;
     return result;
@@ -83,7 +86,9 @@ Outcome<ForeignPriceSearch::Result> ForeignPriceSearch::targetPrice(ForeignStock
     if (!std::isfinite(high))
         return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
 
-    auto result = search(texts, *position, *buying, *expected, high, true, rules);
+    auto result = RuleSets::isCurrent(rules)
+                      ? lowestPrice(texts, *position, *buying, *expected, high, rules)
+                      : search(texts, *position, *buying, *expected, high, true, rules);
     if (result) {
         result->caption = FoundPrice::targetCaption;
         result->beyondLimit = buying->amount > ForeignProfitAndLoss::commissionLimit;
@@ -126,6 +131,49 @@ ForeignPriceSearch::search(ForeignStockTexts texts, const ForeignProfitAndLoss::
     result.found = bisection->found;
     result.profit = bisection->profit;
 
+    texts.urine = BoxText::formatText(texts.urine, Pattern::TwoDecimalsBare);
+    texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);
+    result.texts = texts;
+    return result;
+}
+
+Outcome<ForeignPriceSearch::Result>
+ForeignPriceSearch::lowestPrice(ForeignStockTexts texts,
+                                const ForeignProfitAndLoss::Position &position,
+                                const ForeignProfitAndLoss::BuyingSide &buying, double target,
+                                float high, RuleSet rules)
+{
+    // Prices in cents, from 0 to the top of the range.
+    const double top = std::floor(double(high) * 100);
+    if (!(top >= 0) || top > 1e15)
+        return Outcome<Result>::failure(ForeignMessages::searchRangeOutOfRange);
+    // Rounding the selling commission to a whole unit may take up to one unit in yen, and the
+    // tax parts up to 2 yen, from a profit that grows by about a cent a share, converted, per
+    // step: that many steps in a row may fall short below a lower qualifying price.
+    const double stepGain = position.shares * 0.01 * std::max(position.ttb, 0.01) / 2;
+    const double dip = position.ttb + 3;
+    const auto lookBack = qint64(std::min(std::ceil(dip / stepGain), 20'000.0)) + 2;
+
+    auto tried = [&](qint64 cents) {
+        texts.urine = BoxText::numberToText(BoxText::roundTo(double(cents) / 100, 2));
+        return ForeignProfitAndLoss::trial(texts, buying, position, rules);
+    };
+    const auto found = GridSearch::lowest(tried, target, {0, qint64(top), {}, lookBack});
+    if (!found)
+        return Outcome<Result>::failure(found.message());
+    if (!*found) {
+        return Outcome<Result>::failure(target > 0 ? ForeignMessages::targetOutOfReach
+                                                   : ForeignMessages::breakEvenOutOfReach);
+    }
+
+    // The found price tried once more, as the profit-and-loss button will try it.
+    const auto profit = tried(**found);
+    if (!profit)
+        return Outcome<Result>::failure(profit.message());
+    Result result;
+    result.prices.append(texts.urine);
+    result.found = true;
+    result.profit = *profit;
     texts.urine = BoxText::formatText(texts.urine, Pattern::TwoDecimalsBare);
     texts.kabusuu = BoxText::formatText(texts.kabusuu, Pattern::Whole);
     result.texts = texts;

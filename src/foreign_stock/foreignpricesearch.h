@@ -9,9 +9,10 @@
 #include <QStringList>
 
 // The two searches for a selling price of the foreign stock window: the break-even price, and
-// the price at which the yen profit just exceeds the expected profit in `kitairieki`. Both
-// bisect over prices to the cent, held as singles; every trial writes its price into `urine`
-// and tries it, so the results always show the last trial, under the rule set in force.
+// the price at which the yen profit just exceeds the expected profit in `kitairieki`. Under the
+// rules of the program's time both bisect over prices to the cent, held as singles; every
+// trial writes its price into `urine` and tries it, so the results always show the last
+// trial, under the rule set in force.
 class ForeignPriceSearch
 {
 public:
@@ -29,6 +30,12 @@ public:
     static Outcome<Result> targetPrice(ForeignStockTexts texts, RuleSet rules = RuleSet::Described);
 
 private:
+    // Under today's rules: the lowest price to the cent, from 0 up, whose profit reaches the
+    // target (GridSearch), or the message that none within the range does.
+    static Outcome<Result> lowestPrice(ForeignStockTexts texts,
+                                       const ForeignProfitAndLoss::Position &,
+                                       const ForeignProfitAndLoss::BuyingSide &, double target,
+                                       float high, RuleSet rules);
     static Outcome<Result> search(ForeignStockTexts texts, const ForeignProfitAndLoss::Position &,
                                   const ForeignProfitAndLoss::BuyingSide &, double target,
                                   float high, bool lift, RuleSet rules);

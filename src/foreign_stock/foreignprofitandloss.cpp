@@ -5,6 +5,7 @@
 #include "numbers/boxtext.h"
 #include "numbers/usablenumber.h"
 #include "rules/currentrules.h"
+#include "rules/withholding.h"
 
 using BoxText::Pattern;
 
@@ -83,11 +84,15 @@ Outcome<double> ForeignProfitAndLoss::trial(ForeignStockTexts &texts, const Buyi
         return Outcome<double>::failure(ForeignMessages::profitOutOfRange);
     if (RuleSets::isCurrent(rules)) {
         // The gain in yen is taxed, whatever the price did in the currency.
-        const double taxRate = rules == RuleSet::CurrentNisa ? CurrentRules::nisaCapitalGainsTaxRate
-                                                             : CurrentRules::capitalGainsTaxRate;
-        texts.capital
-            = BoxText::formatValue(profit > 0 ? profit * taxRate : 0.0, Pattern::Currency);
+        // Withheld as two parts, each cut to the yen; nothing in NISA.
+        const Withholding::Parts tax = rules == RuleSet::CurrentNisa
+                                           ? Withholding::Parts{}
+                                           : Withholding::parts(profit, Withholding::Unit::Yen);
+        texts.capital = BoxText::formatValue(tax.total(), Pattern::Currency);
+        texts.capitalParts = Withholding::describeYen(tax);
         profit -= shown(texts.capital);
+    } else {
+        texts.capitalParts.clear();
     }
     texts.soneki = BoxText::formatValue(profit, Pattern::Currency);
     return shown(texts.soneki);

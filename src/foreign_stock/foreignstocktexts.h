@@ -30,5 +30,9 @@ struct ForeignStockTexts
     QString capital; // tax on the gain in yen; written only under today's rules
     QString soneki;  // profit or loss in yen
 
+    // Under today's rules, the two parts of the tax on the gain, which the tax box gives as its
+    // tooltip; empty otherwise.
+    QString capitalParts;
+
     friend bool operator==(const ForeignStockTexts &, const ForeignStockTexts &) = default;
 };

@@ -4,9 +4,11 @@
 #include "foreign_stock/foreignprofitandloss.h"
 #include "foreign_stock/gaikatesuuryo.h"
 #include "numbers/boxtext.h"
+#include "rules/nisanote.h"
 #include "rules/rulesetlabel.h"
 #include "stock/foundprice.h"
 #include "stock/stockform.h"
+#include "store/calculatorkeys.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
 #include "widgets/colours.h"
@@ -166,6 +168,8 @@ void gaikokukabu::buildForm()
                       Data1, settings);
     // The rules the results follow, above everything else.
     static_cast<QBoxLayout *>(layout())->insertWidget(0, lblRuleSet);
+    lblNisaQuota = NisaNote::label(this);
+    static_cast<QBoxLayout *>(layout())->insertWidget(1, lblNisaQuota);
 
     m_boxes = {
         {&ForeignStockTexts::tts, tts},
@@ -212,6 +216,7 @@ void gaikokukabu::bindRecords()
     Data1->bind(tesuuryoupercents, QStringLiteral("tssuuryoupercents"));
     Data1->bind(tesuuryoukingakus, QStringLiteral("tesuuryoukingakus"));
     Data1->open();
+    addCalculatorKeys(this, Command6, Data1);
     connect(Data1, &RecordNavigator::recordReset, this, &gaikokukabu::recordReset);
 }
 
@@ -250,6 +255,8 @@ void gaikokukabu::blankResults()
         Colours::setBackground(box, Colours::resultGrey);
         box->setText(BoxText::emptyResultMarker);
     }
+    capital->setToolTip(QString());
+    lblNisaQuota->setVisible(false);
     FoundPrice::unmark(urine, Label8);
 }
 
@@ -276,6 +283,7 @@ void gaikokukabu::Command6_Click()
         return;
     }
     m_boxes.write(calculation->texts);
+    showTaxNotes(calculation->texts);
     for (QLineEdit *box : amountResults())
         Colours::setBackground(box, Colours::resultYellow);
     FoundPrice::colourProfit(soneki, calculation->profit);
@@ -304,7 +312,17 @@ void gaikokukabu::showSearch(const Outcome<ForeignPriceSearch::Result> &search)
         showMessage(this, ForeignMessages::buyingBeyondSchedule);
     }
     m_boxes.write(search->texts);
+    showTaxNotes(search->texts);
     FoundPrice::mark(amountResults(), soneki, search->profit, urine, Label8, search->caption);
+}
+
+void gaikokukabu::showTaxNotes(const ForeignStockTexts &texts)
+{
+    capital->setToolTip(texts.capitalParts);
+    // The purchase in yen, converted at TTS as the profit converts it.
+    const double purchase = BoxText::readDouble(texts.kai).value_or(0.0)
+                            * BoxText::readDouble(texts.tts).value_or(0.0);
+    lblNisaQuota->setVisible(NisaNote::applies(rules(), purchase));
 }
 
 RuleSet gaikokukabu::rules() const

@@ -64,6 +64,9 @@ private slots:
     void recordReset(int action, int save);
 
 private:
+    // Under today's rules the tax box's tooltip with the tax's two parts, and under
+    // 現行制度・NISA the note on a purchase above the yearly quota.
+    void showTaxNotes(const ForeignStockTexts &texts);
     void buildForm();
     void bindRecords();
     void showSearch(const Outcome<ForeignPriceSearch::Result> &search);
@@ -85,6 +88,7 @@ private:
     QLineEdit *kabusuu = nullptr;
     QLineEdit *urine = nullptr;
     QLabel *Label8 = nullptr;
+    QLabel *lblNisaQuota = nullptr;
     QLineEdit *ttb = nullptr;
     QLineEdit *kitairieki = nullptr;
 

@@ -1,7 +1,12 @@
 #include "help/helpfile.h"
 
+#include "store/filefailure.h"
+
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextDocument>
+
+#include <cerrno>
 
 namespace {
 
@@ -32,8 +37,9 @@ QString firstElement(const QString &html, const QString &element)
 bool HelpFile::load(const QString &path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+        m_error = FileFailure::reason(path, FileFailure::Access::Read, errno, file.errorString());
         return false;
     }
     return read(file);
@@ -77,7 +83,9 @@ void HelpFile::setText(const QString &document)
         for (int level = 2; title.isEmpty() && level <= 6; ++level)
             title = plainText(firstElement(body, u"h%1"_qs.arg(level)));
         m_order.append(id);
-        m_topics.insert(id, Topic{body, title});
+        QTextDocument reader;
+        reader.setHtml(body);
+        m_topics.insert(id, Topic{body, title, reader.toPlainText()});
         for (auto it = anchor.globalMatch(body); it.hasNext();) {
             const QString name = it.next().captured(1);
             if (!m_anchors.contains(name))
@@ -116,6 +124,18 @@ QString HelpFile::topicPage(const QString &id) const
         return QString();
     return u"<html><head><title>%1</title><style>%2</style></head><body>%3</body></html>"_qs.arg(
         topic->title.toHtmlEscaped(), m_style, topic->body);
+}
+
+QStringList HelpFile::topicsHolding(const QString &text) const
+{
+    QStringList found;
+    if (text.isEmpty())
+        return found;
+    for (const QString &id : m_order) {
+        if (m_topics.value(id).plain.contains(text, Qt::CaseInsensitive))
+            found.append(id);
+    }
+    return found;
 }
 
 QString HelpFile::topicOf(const QString &anchor) const

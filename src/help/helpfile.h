@@ -34,12 +34,15 @@ public:
     // The topic that a link to "#anchor" leads to: the topic of that id, or the topic that
     // holds an element with that id or name. Empty when there is none.
     QString topicOf(const QString &anchor) const;
+    // The topics whose text holds `text` (case aside), in the order of the file.
+    QStringList topicsHolding(const QString &text) const;
 
 private:
     struct Topic
     {
         QString body;
         QString title;
+        QString plain; // the text a reader sees, for searching
     };
 
     QString m_error;

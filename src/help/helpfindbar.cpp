@@ -4,14 +4,30 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 
 HelpFindBar::HelpFindBar(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"findBar"_qs);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 3, 6, 3);
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(6, 3, 6, 3);
+    rows->setSpacing(3);
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(layout);
+    foundTopics = new QListWidget(this);
+    foundTopics->setObjectName(u"foundTopics"_qs);
+    foundTopics->setToolTip(u"この言葉があるトピック"_qs);
+    foundTopics->setMaximumHeight(fontMetrics().height() * 7);
+    foundTopics->setVisible(false);
+    rows->addWidget(foundTopics);
+    // A click or an arrow key on the list shows that topic.
+    connect(foundTopics, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+        if (item)
+            emit topicChosen(item->data(Qt::UserRole).toString());
+    });
 
     auto *label = new QLabel(u"検索:"_qs, this);
     findText = new QLineEdit(this);
@@ -67,6 +83,23 @@ void HelpFindBar::open()
 void HelpFindBar::setFound(bool found)
 {
     notFound->setVisible(!found);
+}
+
+void HelpFindBar::showTopics(const QList<std::pair<QString, QString>> &topics)
+{
+    // The same topics again keep the list as it is, with the one chosen.
+    bool same = foundTopics->count() == topics.size();
+    for (int i = 0; same && i < foundTopics->count(); ++i)
+        same = foundTopics->item(i)->data(Qt::UserRole).toString() == topics.at(i).first;
+    if (!same) {
+        const QSignalBlocker quiet(foundTopics);
+        foundTopics->clear();
+        for (const auto &[id, title] : topics) {
+            auto *item = new QListWidgetItem(title.isEmpty() ? id : title, foundTopics);
+            item->setData(Qt::UserRole, id);
+        }
+    }
+    foundTopics->setVisible(!topics.isEmpty());
 }
 
 // Shift+Enter searches backward and Esc closes the bar, typed in the search line.

@@ -115,6 +115,13 @@ HelpViewer::HelpViewer(QWidget *owner)
             [this](const QString &text) { find(text, false); });
     connect(findBar, &HelpFindBar::searchBackward, this,
             [this](const QString &text) { find(text, true); });
+    connect(findBar, &HelpFindBar::topicChosen, this, [this](const QString &topic) {
+        const QString text = findBar->findText->text();
+        if (topic != currentTopic())
+            showTopic(topic);
+        helpText->moveCursor(QTextCursor::Start);
+        find(text, false);
+    });
     connect(findBar, &HelpFindBar::closed, this, [this] {
         highlightAll(QString());
         helpText->setFocus();
@@ -145,7 +152,7 @@ QString HelpViewer::missingFileMessage(const QString &path)
 
 QString HelpViewer::unreadableFileMessage(const QString &path, const QString &reason)
 {
-    return u"ヘルプ ファイルを開けません。\n%1\n(%2)"_qs.arg(path, reason);
+    return u"ヘルプ ファイルを開けません。\n%1\n%2"_qs.arg(path, reason);
 }
 
 bool HelpViewer::showContents(const QString &path)
@@ -215,6 +222,12 @@ void HelpViewer::followLink(const QUrl &url)
 void HelpViewer::find(const QString &text, bool backward)
 {
     highlightAll(text);
+    // Every topic that holds the text is listed, whichever page is on show.
+    QList<std::pair<QString, QString>> holding;
+    const QStringList topics = m_file.topicsHolding(text);
+    for (const QString &topic : topics)
+        holding.append({topic, m_file.topicTitle(topic)});
+    findBar->showTopics(holding);
     if (text.isEmpty()) {
         findBar->setFound(true);
         return;
@@ -231,7 +244,7 @@ void HelpViewer::find(const QString &text, bool backward)
         if (!found)
             helpText->setTextCursor(before);
     }
-    findBar->setFound(found);
+    findBar->setFound(found || !holding.isEmpty());
 }
 
 void HelpViewer::highlightAll(const QString &text)

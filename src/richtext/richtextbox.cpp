@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <cerrno>
+
 RichTextBox::RichTextBox(QWidget *parent)
     : QTextEdit(parent)
 {
@@ -272,38 +274,49 @@ void RichTextBox::setRightMargin(int pixels)
 
 bool RichTextBox::loadFile(const QString &path)
 {
+    m_fileFailed = false;
+    m_systemError = 0;
+    const auto fileFailed = [this](const QFile &file) {
+        m_systemError = errno;
+        m_fileFailed = true;
+        m_errorString = file.errorString();
+        return false;
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errorString = file.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return fileFailed(file);
     const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_errorString = file.errorString();
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return fileFailed(file);
     return setTextRtf(data);
 }
 
 bool RichTextBox::saveFile(const QString &path)
 {
+    m_fileFailed = false;
+    m_systemError = 0;
+    const auto fileFailed = [this](const QString &why) {
+        m_systemError = errno;
+        m_fileFailed = true;
+        m_errorString = why;
+        return false;
+    };
     // The text goes to a temporary file beside the target, which replaces the target only
     // when everything has been written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = file.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileFailed(file.errorString());
     RtfWriter writer;
     if (!writer.write(&file, document())) {
-        m_errorString = writer.errorString();
+        fileFailed(writer.errorString());
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        m_errorString = file.errorString();
-        return false;
-    }
+    errno = 0;
+    if (!file.commit())
+        return fileFailed(file.errorString());
     return true;
 }
 

@@ -68,6 +68,10 @@ public:
     }
     bool saveFile(const QString &path);
     QString errorString() const { return m_errorString; }
+    // Whether the last failure of loadFile() or saveFile() was the file's (not the text's), and
+    // the system's error number then (0 when not known).
+    bool fileFailed() const { return m_fileFailed; }
+    int systemError() const { return m_systemError; }
 
     // Prints the selection when there is one, otherwise the whole text.
     void printText(QPagedPaintDevice *device) const;
@@ -95,6 +99,8 @@ private:
 
     int m_rightMargin = 0;
     QString m_errorString;
+    bool m_fileFailed = false;
+    int m_systemError = 0;
     std::function<void()> m_loadProgress;
     int m_lastAnchor = -1;
     int m_lastPosition = -1;

@@ -156,6 +156,33 @@ char16_t RtfCodePage::pair(uchar lead, uchar trail) const
     return slot;
 }
 
+bool RtfCodePage::decode(QByteArrayView bytes, QString *out) const
+{
+    QString text;
+    text.reserve(bytes.size());
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const uchar byte = p[i];
+        if (isLeadByte(byte)) {
+            if (i + 1 >= size)
+                return false;
+            const char16_t c = pair(byte, p[i + 1]);
+            if (c == 0)
+                return false;
+            text.append(QChar(c));
+            ++i;
+            continue;
+        }
+        const char16_t c = single(byte);
+        if (c == u'\uFFFD')
+            return false;
+        text.append(QChar(c));
+    }
+    *out = std::move(text);
+    return true;
+}
+
 void RtfCodePage::buildEncoder() const
 {
     m_encode.assign(0x10000, 0);

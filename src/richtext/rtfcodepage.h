@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,10 @@ public:
     char16_t single(uchar byte) const { return m_single[byte]; }
     // The character of a lead and a trail byte; 0 when the pair is no character of the page.
     char16_t pair(uchar lead, uchar trail) const;
+
+    // The text of `bytes` written wholly in this page; false when a byte or a pair of bytes is
+    // no character of the page (then `out` is left as it was).
+    bool decode(QByteArrayView bytes, QString *out) const;
 
     // The page's bytes for one UTF-16 unit: 1 or 2 bytes into out, 0 when it has none.
     int encode(char16_t unit, char out[2]) const;

@@ -41,14 +41,23 @@ RuleSet RuleSetLabel::rules() const
     return m_choice ? m_choice->rules() : RuleSet::Described;
 }
 
-QString RuleSetLabel::text(RuleSet rules)
+void RuleSetLabel::setForDeposits(bool deposits)
 {
-    return QStringLiteral("計算ルール：") + RuleSets::caption(rules);
+    m_deposits = deposits;
+    showRules(rules());
+}
+
+QString RuleSetLabel::text(RuleSet rules, bool deposits)
+{
+    QString line = QStringLiteral("計算ルール：") + RuleSets::caption(rules);
+    if (deposits && rules == RuleSet::CurrentNisa)
+        line += depositsUnderNisa;
+    return line;
 }
 
 void RuleSetLabel::showRules(RuleSet rules)
 {
-    setText(text(rules));
+    setText(text(rules, m_deposits));
     // Today's rules on the band, the program's own time on the window's colour.
     setAutoFillBackground(RuleSets::isCurrent(rules));
 }

@@ -22,7 +22,14 @@ public:
     void follow(RuleSetChoice *choice);
     RuleSet rules() const;
 
-    static QString text(RuleSet rules);
+    // A deposit window's line: deposits cannot be held in NISA, so under 現行制度・NISA the line
+    // says that they are taxed as under 現行制度.
+    void setForDeposits(bool deposits);
+
+    static QString text(RuleSet rules, bool deposits = false);
+
+    static inline const QString depositsUnderNisa
+        = QStringLiteral("（預金は現行制度と同じく課税されます）");
 
 signals:
     // The choice has changed; the label already shows it.
@@ -32,4 +39,5 @@ private:
     void showRules(RuleSet rules);
 
     QPointer<RuleSetChoice> m_choice;
+    bool m_deposits = false;
 };

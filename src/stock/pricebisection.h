@@ -2,9 +2,12 @@
 
 #include "numbers/outcome.h"
 
+#include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 // The bisection over a selling price that the price searches of both stock windows run. Each
 // trial writes its price into the selling-price box and evaluates it; the search stops at the
@@ -41,4 +44,32 @@ public:
     };
 
     static Outcome<Result> run(const Steps &steps, double target, double low, double high);
+};
+
+// The search for a selling price under today's rules: the lowest price on the window's grid
+// (whole yen, or hundredths of the currency) whose profit, as the profit-and-loss button
+// evaluates it, is the target or more. Prices are counted in grid steps from 0.
+//
+// The profit rises with the price, except where it steps down: where a commission tier begins
+// (the search is told those steps), and by a few yen where a commission or a tax part is cut
+// to a whole unit. Each stretch between two tier edges is searched by halving, and below the
+// price found the search keeps looking while fewer than `lookBack` prices in a row fall short,
+// which covers the small steps.
+class GridSearch
+{
+public:
+    struct Range
+    {
+        qint64 low;             // the lowest price the search may give, in steps
+        qint64 high;            // the highest
+        QList<qint64> stepDown; // steps at which the profit may fall below the step before
+        qint64 lookBack;        // see above; at least 1
+    };
+
+    // The profit of a price, in steps.
+    using Trial = std::function<Outcome<double>(qint64 step)>;
+
+    // The lowest qualifying step, or none within the range.
+    static Outcome<std::optional<qint64>> lowest(const Trial &trial, double target,
+                                                 const Range &range);
 };

@@ -164,10 +164,14 @@ void layOut(QWidget *window, QGroupBox *inputs, const QString &expectedCaption,
     top->addWidget(results);
     top->addLayout(column);
 
+    // The fee settings are seen and changed through the fee dialog: their fields keep the
+    // record's values for the calculations but are not shown.
     auto *fields = new QHBoxLayout;
     fields->setSpacing(2);
-    for (QLineEdit *field : settingFields)
+    for (QLineEdit *field : settingFields) {
         fields->addWidget(field);
+        field->setVisible(false);
+    }
     auto *navigatorArea = new QVBoxLayout;
     navigatorArea->setSpacing(2);
     navigatorArea->addLayout(fields);

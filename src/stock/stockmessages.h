@@ -8,6 +8,13 @@ namespace StockMessages {
 
 inline const QString targetTooSmall = QStringLiteral("1,000円以上の期待利益額を入力してください。");
 
+// Under today's rules a search that finds no price within its range says so and changes
+// nothing.
+inline const QString breakEvenOutOfReach
+    = QStringLiteral("検索範囲（買値の10倍まで）の売値では損益が0円以上になりません。");
+inline const QString targetOutOfReach
+    = QStringLiteral("検索範囲の売値では期待利益額に届きません。");
+
 // The buying amount is beyond what the commission calculation was made for; the calculation
 // goes on.
 inline const QString buyingBeyondSchedule

@@ -1,5 +1,6 @@
 #include "store/databasebackup.h"
 
+#include "store/filefailure.h"
 #include "store/simdatabase.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -19,33 +22,60 @@ QString sqliteText(sqlite3 *db, int code)
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
+// The cause of SQLite's failure `code` on the file `path`, in the user's words, with SQLite's
+// own text as the detail.
+QString sqliteReason(sqlite3 *db, int code, const QString &path, FileFailure::Access access)
+{
+    const QString detail = sqliteText(db, code);
+    const auto named = [&detail](FileFailure::Cause cause) {
+        return u"%1（%2）"_qs.arg(FileFailure::causeText(cause), detail);
+    };
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return named(FileFailure::Cause::DiskFull);
+    case SQLITE_READONLY:
+        return named(FileFailure::Cause::ReadOnly);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return named(FileFailure::Cause::InUse);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return named(FileFailure::Cause::NoPermission);
+    default:
+        return FileFailure::reason(path, access, db ? sqlite3_system_errno(db) : 0, detail);
+    }
+}
+
 } // namespace
 
 bool DatabaseBackup::copy(const QString &source, const QString &target, QString *error)
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = u"バックアップ ファイル「%1」を作成できません（%2）。"_qs.arg(
+            *error = u"バックアップ ファイル「%1」を作成できません。%2。"_qs.arg(
                 QDir::toNativeSeparators(target), why);
         return false;
     };
     const QFileInfo from(source);
     const QFileInfo to(target);
     if (!from.isFile())
-        return fail(
-            u"データベース ファイル「%1」がありません"_qs.arg(QDir::toNativeSeparators(source)));
+        return fail(u"データベース ファイル「%1」: %2"_qs.arg(
+            QDir::toNativeSeparators(source),
+            FileFailure::reason(source, FileFailure::Access::Read, ENOENT, {})));
     // Renaming a copy over the file itself would leave every open window writing into a file
     // that no longer has a name.
     if (to.exists() && to.canonicalFilePath() == from.canonicalFilePath())
         return fail(u"データベース ファイルそのものには書き込めません"_qs);
     if (to.isDir())
-        return fail(u"同じ名前のフォルダーがあります"_qs);
+        return fail(FileFailure::causeText(FileFailure::Cause::IsFolder));
 
     QString scratch;
     {
         QTemporaryFile reserve(to.absoluteDir().filePath(to.fileName() + u".saving-XXXXXX"_qs));
+        errno = 0;
         if (!reserve.open())
-            return fail(reserve.errorString());
+            return fail(FileFailure::reason(target, FileFailure::Access::Write, errno,
+                                            reserve.errorString()));
         reserve.setAutoRemove(false);
         scratch = reserve.fileName();
     }
@@ -60,18 +90,18 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     int code = sqlite3_open_v2(QFile::encodeName(source).constData(), &in, SQLITE_OPEN_READONLY,
                                nullptr);
     if (code != SQLITE_OK) {
-        why = sqliteText(in, code);
+        why = sqliteReason(in, code, source, FileFailure::Access::Read);
     } else {
         sqlite3_busy_timeout(in, 2000);
         code = sqlite3_open_v2(QFile::encodeName(scratch).constData(), &out, SQLITE_OPEN_READWRITE,
                                nullptr);
         if (code != SQLITE_OK)
-            why = sqliteText(out, code);
+            why = sqliteReason(out, code, target, FileFailure::Access::Write);
     }
     if (why.isEmpty()) {
         sqlite3_backup *backup = sqlite3_backup_init(out, "main", in, "main");
         if (!backup) {
-            why = sqliteText(out, code);
+            why = sqliteReason(out, sqlite3_errcode(out), target, FileFailure::Access::Write);
         } else {
             // One step copies the whole file under one read lock. A window that stores a record
             // meanwhile waits for its busy timeout; the copy of a file of this size is done
@@ -79,11 +109,9 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
             code = sqlite3_backup_step(backup, -1);
             const int finished = sqlite3_backup_finish(backup);
             if (code != SQLITE_DONE)
-                why = code == SQLITE_BUSY || code == SQLITE_LOCKED
-                          ? u"ほかのプログラムがファイルを使用中です"_qs
-                          : QString::fromUtf8(sqlite3_errstr(code));
+                why = sqliteReason(nullptr, code, target, FileFailure::Access::Write);
             else if (finished != SQLITE_OK)
-                why = sqliteText(out, finished);
+                why = sqliteReason(out, finished, target, FileFailure::Access::Write);
         }
     }
     // Closing the copy writes it to the disk (the backup's commit syncs it).
@@ -99,8 +127,10 @@ bool DatabaseBackup::copy(const QString &source, const QString &target, QString 
     // complete copy, never anything between.
     if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData())
         != 0) {
+        const int systemError = errno;
         removeScratch();
-        return fail(u"ファイル名を付けられません"_qs);
+        return fail(FileFailure::reason(target, FileFailure::Access::Write, systemError,
+                                        QString::fromLocal8Bit(std::strerror(systemError))));
     }
     return true;
 }

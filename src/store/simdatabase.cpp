@@ -2,6 +2,7 @@
 // killed program left half done, and reporting failures.
 #include "store/simdatabase.h"
 
+#include "store/filefailure.h"
 #include "store/simdatabasesql.h"
 
 #include <QAtomicInt>
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 using namespace SimDatabaseSql;
 
@@ -73,8 +76,11 @@ bool SimDatabase::check(const QString &path, const QString &table, const QString
         return false;
     }
     QFile raw(path);
+    errno = 0;
     if (!raw.open(QIODevice::ReadOnly)) {
-        m_error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(file, raw.errorString())
+        m_error = u"データベース ファイル「%1」を読めません。%2。"_qs.arg(
+                      file, FileFailure::reason(path, FileFailure::Access::Read, errno,
+                                                raw.errorString()))
                   + untouched();
         return false;
     }

@@ -123,8 +123,12 @@ public:
     // Writes `rows` (each one value per column of `columns`) in one transaction: all of them or,
     // on failure, none. `filled` and `appended` (when given) say how many went into empty
     // records and how many were added. False with errorString() when nothing was written.
+    // `progress` (when given) hears of the records written and the records in all now and then;
+    // when it returns false nothing is written and `cancelled` (when given) is set.
     bool importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
-                    Placement placement, int *filled = nullptr, int *appended = nullptr);
+                    Placement placement, int *filled = nullptr, int *appended = nullptr,
+                    const std::function<bool(int done, int total)> &progress = {},
+                    bool *cancelled = nullptr);
 
 private:
     bool check(const QString &path, const QString &table, const QStringList &columns);

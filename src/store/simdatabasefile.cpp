@@ -2,6 +2,7 @@
 // leftovers of a file that was never finished.
 #include "store/simdatabase.h"
 
+#include "store/filefailure.h"
 #include "store/programfolder.h"
 #include "store/simdatabasesql.h"
 
@@ -11,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 using namespace SimDatabaseSql;
 
@@ -161,8 +164,7 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error
-                = u"データベース ファイル「%1」を作成できません（%2）。"_qs.arg(shown(path), why);
+            *error = u"データベース ファイル「%1」を作成できません。%2。"_qs.arg(shown(path), why);
         return false;
     };
     if (QFileInfo::exists(path))
@@ -178,8 +180,10 @@ bool SimDatabase::create(const QString &path, QString *error, int rows, const QD
     {
         QTemporaryFile reserve(
             target.absoluteDir().filePath(target.fileName() + u".making-XXXXXX"_qs));
+        errno = 0;
         if (!reserve.open())
-            return fail(reserve.errorString());
+            return fail(FileFailure::reason(path, FileFailure::Access::Write, errno,
+                                            reserve.errorString()));
         scratchPath = reserve.fileName();
     }
     const auto removeScratch = [&scratchPath] {

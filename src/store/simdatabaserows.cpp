@@ -173,9 +173,13 @@ bool SimDatabase::isEmptyRecord(const QList<QVariant> &values)
 }
 
 bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVariant>> &rows,
-                             Placement placement, int *filled, int *appended)
+                             Placement placement, int *filled, int *appended,
+                             const std::function<bool(int done, int total)> &progress,
+                             bool *cancelled)
 {
     m_failure = Failure::None;
+    if (cancelled)
+        *cancelled = false;
     if (filled)
         *filled = 0;
     if (appended)
@@ -252,6 +256,15 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
             statement.bindValue(int(columns.size()), empty[r]);
         if (!statement.exec())
             return failWith(statement);
+        if (progress && (r + 1) % 1000 == 0 && !progress(int(r + 1), int(rows.size()))) {
+            update.finish();
+            insert.finish();
+            QSqlQuery rollback(m_db);
+            rollback.exec(u"ROLLBACK"_qs);
+            if (cancelled)
+                *cancelled = true;
+            return false;
+        }
     }
     update.finish();
     insert.finish();

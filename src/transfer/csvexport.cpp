@@ -1,6 +1,9 @@
 #include "transfer/csvexport.h"
 
+#include "numbers/boxtext.h"
+#include "store/filefailure.h"
 #include "store/simdatabase.h"
+#include "transfer/csvimport.h"
 #include "transfer/csvwriter.h"
 #include "transfer/tableresults.h"
 
@@ -8,11 +11,21 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 // Rows gathered before they go to the device: large enough that writing costs little, small
 // enough that the progress moves.
 constexpr int rowsPerChunk = 1000;
+
+// A result as a spreadsheet sums it: the number the box shows, without its yen sign and
+// grouping. A result box left empty gives an empty cell.
+QString resultCell(const QString &shown)
+{
+    const std::optional<double> value = BoxText::readDouble(shown);
+    return value ? BoxText::numberToText(*value) : QString();
+}
 
 } // namespace
 
@@ -22,7 +35,7 @@ QStringList CsvExport::header(const QString &table)
     if (const SimDatabase::Table *known = SimDatabase::table(table))
         header = known->columns;
     header.append(TableResults::ruleSetHeader);
-    header += TableResults::resultHeaders(table);
+    header += TableResults::exportHeaders(table);
     header.append(TableResults::remarkHeader);
     return header;
 }
@@ -52,16 +65,26 @@ bool CsvExport::write(SimDatabase &database, RuleSet rules, QIODevice *out,
     bool writeFailed = false;
     bool stopped = false;
     const QString rulesCaption = RuleSets::caption(rules);
+    QList<bool> numeric;
+    for (const QString &column : known->columns)
+        numeric.append(CsvImport::isNumberColumn(table, column));
     QStringList fields;
     const bool read = database.readAll(known->columns, [&](const QList<QVariant> &values) {
         fields.clear();
-        for (const QVariant &value : values)
-            fields.append(value.isNull() ? QString() : value.toString());
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QString text = values[i].isNull() ? QString() : values[i].toString();
+            // A plain number in a number column is a number for the spreadsheet too; any other
+            // text must stay text there.
+            fields.append(i < numeric.size() && numeric[i] && CsvImport::isPlainNumber(text)
+                              ? text
+                              : CsvWriter::neutralised(text));
+        }
         const TableResults::Results results
             = TableResults::compute(table, known->columns, values, rules);
-        fields.append(rulesCaption);
-        fields += results.texts;
-        fields.append(results.remark);
+        fields.append(CsvWriter::neutralised(rulesCaption));
+        for (const QString &shown : results.texts)
+            fields.append(resultCell(shown));
+        fields.append(CsvWriter::neutralised(results.remark));
         CsvWriter::appendRow(chunk, fields);
         ++done;
         if (done % rowsPerChunk == 0) {
@@ -110,9 +133,8 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
     const QString shown = QDir::toNativeSeparators(target);
     const auto fail = [&](const QString &why) {
         if (error)
-            *error
-                = u"ファイル「%1」に書き出せません（%2）。元のファイルは変更していません。"_qs.arg(
-                    shown, why);
+            *error = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
+                shown, why);
         return false;
     };
     const QFileInfo targetInfo(target);
@@ -126,21 +148,29 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
             *error = database.errorString();
         return false;
     }
+    const auto fileFailed = [&](const QSaveFile &file, int systemError) {
+        return fail(FileFailure::reason(target, FileFailure::Access::Write, systemError,
+                                        file.errorString()));
+    };
     QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fileFailed(file, errno);
     QString why;
     bool stopped = false;
     if (!write(database, rules, &file, progress, &why, &stopped, records)) {
+        const int systemError = errno;
+        const bool deviceFailed = file.error() != QFileDevice::NoError;
         file.cancelWriting();
         if (stopped) {
             if (cancelled)
                 *cancelled = true;
             return false;
         }
-        return fail(why);
+        return deviceFailed ? fileFailed(file, systemError) : fail(why);
     }
+    errno = 0;
     if (!file.commit())
-        return fail(file.errorString());
+        return fileFailed(file, errno);
     return true;
 }

@@ -52,10 +52,22 @@ bool CsvReader::isUtf8(const char *bytes, qsizetype size)
 
 CsvReader::Result CsvReader::read(const QByteArray &bytes)
 {
+    return read(bytes, Decoding(), Limits());
+}
+
+CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decoding,
+                                  const Limits &limits, const Progress &progress)
+{
     Result result;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // UTF-8 takes at most four bytes a character (and CP932 two), so a field of more bytes than
+    // this is too long whatever it holds: it is refused before it is decoded.
+    constexpr qsizetype maxFieldBytes = 4 * maxFieldLength;
+    // How often the progress hears of the bytes read.
+    constexpr qsizetype progressStep = 1 << 16;
+    qsizetype nextProgress = progressStep;
 
     const auto fail = [&result](int row, int column, const QString &reason) {
         result.rows.clear();
@@ -65,12 +77,27 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes)
         result.reason = reason;
         return result;
     };
+    const QString nul = u"NUL 文字（0 のバイト）があります"_qs;
+    const QString tooLong = u"欄が長すぎます（1 つの欄は %1 文字まで）"_qs.arg(maxFieldLength);
 
     QStringList row;
     QByteArray field;
+    QString text;
     while (i < size) {
         const int rowNumber = int(result.rows.size()) + 1;
         const int columnNumber = int(row.size()) + 1;
+        if (limits.columns > 0 && columnNumber > limits.columns)
+            return fail(rowNumber, columnNumber,
+                        u"欄が多すぎます（1 行は %1 個の欄まで）"_qs.arg(limits.columns));
+        if (progress && i >= nextProgress) {
+            nextProgress = i + progressStep;
+            if (!progress(i, size)) {
+                Result stopped;
+                stopped.cancelled = true;
+                stopped.reason = u"読み込みを中止しました"_qs;
+                return stopped;
+            }
+        }
         field.clear();
         bool rowEnds = false;
         if (data[i] == '"') {
@@ -87,6 +114,10 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes)
                     closed = true;
                     break;
                 }
+                if (data[i] == '\0')
+                    return fail(rowNumber, columnNumber, nul);
+                if (field.size() >= maxFieldBytes)
+                    return fail(rowNumber, columnNumber, tooLong);
                 field.append(data[i]);
                 ++i;
             }
@@ -102,13 +133,25 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes)
                 if (data[i] == '"')
                     return fail(rowNumber, columnNumber,
                                 u"引用符（\"）で囲まれていない欄に引用符があります"_qs);
+                if (data[i] == '\0')
+                    return fail(rowNumber, columnNumber, nul);
+                if (i - start >= maxFieldBytes)
+                    return fail(rowNumber, columnNumber, tooLong);
                 ++i;
             }
             field = QByteArray::fromRawData(data + start, i - start);
         }
-        if (!isUtf8(field.constData(), field.size()))
-            return fail(rowNumber, columnNumber, u"UTF-8 の文字として読めないバイトがあります"_qs);
-        row.append(QString::fromUtf8(field));
+        if (decoding.decode) {
+            if (!decoding.decode(QByteArrayView(field), &text))
+                return fail(rowNumber, columnNumber, decoding.failure);
+        } else {
+            if (!isUtf8(field.constData(), field.size()))
+                return fail(rowNumber, columnNumber, decoding.failure);
+            text = QString::fromUtf8(field);
+        }
+        if (text.size() > maxFieldLength)
+            return fail(rowNumber, columnNumber, tooLong);
+        row.append(text);
 
         if (i >= size) {
             rowEnds = true;
@@ -133,6 +176,12 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes)
     while (!result.rows.isEmpty() && result.rows.last().size() == 1
            && result.rows.last().first().isEmpty())
         result.rows.removeLast();
+    if (progress && !progress(size, size)) {
+        Result stopped;
+        stopped.cancelled = true;
+        stopped.reason = u"読み込みを中止しました"_qs;
+        return stopped;
+    }
     result.ok = true;
     return result;
 }

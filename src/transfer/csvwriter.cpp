@@ -5,6 +5,29 @@ QByteArray CsvWriter::byteOrderMark()
     return QByteArray("\xEF\xBB\xBF");
 }
 
+namespace {
+
+bool startsFormula(QChar c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+} // namespace
+
+QString CsvWriter::neutralised(const QString &text)
+{
+    if (text.isEmpty() || !(startsFormula(text.front()) || text.front() == u'\''))
+        return text;
+    return QChar(u'\'') + text;
+}
+
+QString CsvWriter::restored(const QString &cell)
+{
+    if (cell.size() >= 2 && cell.front() == u'\'' && (startsFormula(cell[1]) || cell[1] == u'\''))
+        return cell.mid(1);
+    return cell;
+}
+
 void CsvWriter::appendRow(QByteArray &out, const QStringList &fields)
 {
     bool first = true;

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProgressDialog>
 #include <QWidget>
 
 namespace {
@@ -101,18 +100,14 @@ void RecordTransfer::exportTable()
         return;
     storeOpenRecords();
 
-    QProgressDialog progress(u"%1を書き出しています..."_qs.arg(TableResults::caption(table)),
-                             u"キャンセル"_qs, 0, 0, m_window);
-    progress.setObjectName(u"exportProgress"_qs);
-    progress.setWindowTitle(exportTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
+    ProgressDialogSettings shown;
+    shown.title = exportTitle;
+    shown.text = u"%1を書き出しています..."_qs.arg(TableResults::caption(table));
+    shown.cancelText = u"キャンセル"_qs;
+    shown.objectName = u"exportProgress"_qs;
+    std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
     const auto step = [&progress](int done, int total) {
-        progress.setMaximum(qMax(total, 1));
-        progress.setValue(qMin(done, qMax(total, 1)));
-        return !progress.wasCanceled();
+        return progress->step(done, total);
     };
     QString error;
     bool cancelled = false;
@@ -120,7 +115,7 @@ void RecordTransfer::exportTable()
     const RuleSet rules = m_ruleSets ? m_ruleSets->rules() : RuleSet::Described;
     const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
                                           &error, &cancelled, &records);
-    progress.close();
+    progress.reset();
     if (cancelled) {
         showMessage(m_window,
                     u"書き出しを取り消しました。ファイル「%1」は変更していません。"_qs.arg(
@@ -167,12 +162,16 @@ void RecordTransfer::importTable()
     if (placement < 0)
         return;
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const CsvImport::Outcome outcome
-        = CsvImport::importFile(SimDatabase::programFile(), table, source,
-                                placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst
-                                               : SimDatabase::Placement::Append);
-    QGuiApplication::restoreOverrideCursor();
+    ProgressDialogSettings shown;
+    shown.title = importTitle;
+    shown.text = u"%1に読み込んでいます..."_qs.arg(TableResults::caption(table));
+    shown.objectName = u"importProgress"_qs;
+    std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
+    const CsvImport::Outcome outcome = CsvImport::importFile(
+        SimDatabase::programFile(), table, source,
+        placement == 0 ? SimDatabase::Placement::EmptyRecordsFirst : SimDatabase::Placement::Append,
+        [&progress](qint64 done, qint64 total) { return progress->step(done, total); });
+    progress.reset();
     if (!outcome.ok) {
         showMessage(m_window, outcome.message);
         return;

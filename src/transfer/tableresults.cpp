@@ -148,6 +148,25 @@ QStringList TableResults::resultHeaders(const QString &table)
     return {};
 }
 
+QStringList TableResults::exportHeaders(const QString &table)
+{
+    const QString yen = u"(円)"_qs;
+    const QString foreign = u"(外貨)"_qs;
+    if (table == kokunaikabu)
+        return {u"買付額"_qs + yen, u"売付額"_qs + yen,         u"委託手数料"_qs + yen,
+                u"消費税"_qs + yen, u"有価証券取引税"_qs + yen, u"キャピタルゲイン課税"_qs + yen,
+                u"損益額"_qs + yen};
+    if (table == gaikokukabu)
+        return {u"買付額"_qs + foreign, u"売付額"_qs + foreign, u"委託手数料"_qs + foreign,
+                u"キャピタルゲイン課税"_qs + yen, u"損益額"_qs + yen};
+    if (table == teikij)
+        return {u"利息額"_qs + yen, u"源泉後利息額"_qs + yen};
+    if (table == gaikayokin)
+        return {u"元本"_qs + foreign, u"利息額"_qs + foreign, u"源泉後利息額"_qs + foreign,
+                u"合計"_qs + foreign, u"手取額"_qs + yen,     u"実質損益"_qs + yen};
+    return {};
+}
+
 TableResults::Results TableResults::compute(const QString &table, const QStringList &columns,
                                             const QList<QVariant> &values, RuleSet rules)
 {

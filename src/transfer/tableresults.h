@@ -25,6 +25,10 @@ public:
     // column that says why a record has no results (or what the button warned of).
     static QStringList resultHeaders(const QString &table);
     static const QString remarkHeader;
+    // The headers of the result columns of an export: the same labels, each followed by the
+    // unit its numbers are in, "(円)" for yen and "(外貨)" for the record's own currency, which
+    // its currency column names.
+    static QStringList exportHeaders(const QString &table);
     // The header of the column that names the rule set the results follow.
     static const QString ruleSetHeader;
 

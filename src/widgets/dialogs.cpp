@@ -4,10 +4,12 @@
 #include "widgets/fontcolourdialog.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QIcon>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 namespace {
 
@@ -21,9 +23,59 @@ void plainButtons(QMessageBox &box)
         button->setIcon(QIcon());
 }
 
+// Work that nobody watches: it runs to its end.
+class UnseenProgress : public WorkProgress
+{
+public:
+    bool step(qint64, qint64) override { return true; }
+};
+
+// A window-modal QProgressDialog that appears once the work has taken half a second.
+class ShownProgress : public WorkProgress
+{
+public:
+    ShownProgress(QWidget *parent, const ProgressDialogSettings &settings)
+        : m_dialog(settings.text, settings.cancelText, 0, 0, parent)
+    {
+        m_dialog.setObjectName(settings.objectName);
+        m_dialog.setWindowTitle(settings.title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+    }
+    ~ShownProgress() override { m_dialog.close(); }
+
+    bool step(qint64 done, qint64 total) override
+    {
+        // The bar counts in ints; large totals are scaled down to thousandths.
+        const int maximum = total > 1000000 ? 1000 : int(qMax<qint64>(total, 1));
+        const int value = total > 1000000 ? int(done * 1000 / total) : int(qMin(done, total));
+        m_dialog.setMaximum(maximum);
+        m_dialog.setValue(qMin(value, maximum));
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
+
 } // namespace
 
+WorkProgress::~WorkProgress() = default;
+
 Dialogs::~Dialogs() = default;
+
+std::unique_ptr<WorkProgress> Dialogs::progress(QWidget *, const ProgressDialogSettings &)
+{
+    return std::make_unique<UnseenProgress>();
+}
+
+std::unique_ptr<WorkProgress> WidgetDialogs::progress(QWidget *parent,
+                                                      const ProgressDialogSettings &settings)
+{
+    return std::make_unique<ShownProgress>(parent, settings);
+}
 
 Dialogs &Dialogs::current()
 {
@@ -98,6 +150,11 @@ int Dialogs::choice(QWidget *, const ChoiceDialogSettings &)
 bool Dialogs::fontDialog(QWidget *, FontDialogSettings &)
 {
     return false;
+}
+
+QColor Dialogs::colourDialog(QWidget *, const QColor &)
+{
+    return {};
 }
 
 QMessageBox::StandardButton
@@ -184,6 +241,12 @@ bool WidgetDialogs::fontDialog(QWidget *parent, FontDialogSettings &settings)
     settings.font = dialog.selectedFont();
     settings.colour = dialog.selectedColour();
     return true;
+}
+
+QColor WidgetDialogs::colourDialog(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial.isValid() ? initial : QColor(Qt::black), parent,
+                                  u"文字色"_qs);
 }
 
 int WidgetDialogs::choice(QWidget *parent, const ChoiceDialogSettings &settings)

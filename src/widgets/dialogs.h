@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
@@ -49,6 +51,25 @@ struct ChoiceDialogSettings
     int proposed = 0;
 };
 
+// A progress dialog: its title, the text above the bar, the caption of the button that stops
+// the work, and the objectName the dialog carries.
+struct ProgressDialogSettings
+{
+    QString title;
+    QString text;
+    QString cancelText = QStringLiteral("中止");
+    QString objectName;
+};
+
+// The progress of a long piece of work, shown while it runs and closed when the object goes.
+class WorkProgress
+{
+public:
+    virtual ~WorkProgress();
+    // Shows `done` of `total`; false once the user asked to stop.
+    virtual bool step(qint64 done, qint64 total) = 0;
+};
+
 // Every message box and question of the program goes through this object, so that a test can
 // answer it without a person. Production shows the real dialogs; a test installs its own.
 class Dialogs
@@ -81,8 +102,14 @@ public:
     // The font dialog; on OK `settings` takes the chosen font and colour. False when cancelled,
     // with `settings` as they were.
     virtual bool fontDialog(QWidget *parent, FontDialogSettings &settings);
+    // A colour chosen starting from `initial`; an invalid colour when the user cancelled.
+    virtual QColor colourDialog(QWidget *parent, const QColor &initial);
     // A choice among `settings.options`: the index chosen, or -1 when the user cancelled.
     virtual int choice(QWidget *parent, const ChoiceDialogSettings &settings);
+    // A progress dialog for work about to start; unless a subclass shows one, the work runs
+    // to its end unseen.
+    virtual std::unique_ptr<WorkProgress> progress(QWidget *parent,
+                                                   const ProgressDialogSettings &settings);
 
     // The dialogs in use now; the real ones unless a test installed others.
     static Dialogs &current();
@@ -106,7 +133,10 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    QColor colourDialog(QWidget *parent, const QColor &initial) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
+    std::unique_ptr<WorkProgress> progress(QWidget *parent,
+                                           const ProgressDialogSettings &settings) override;
 };
 
 // The application title, the title of every message box that names none of its own.

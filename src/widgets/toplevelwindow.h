@@ -9,6 +9,11 @@ class QWidget;
 // frame included once the window manager has framed it).
 void centreOnScreen(QWidget *window);
 
+// Places a top-level window that is not shown yet beside `anchor` (to its right, or to its left
+// when the right has no room), its top level with the anchor's, all of it inside the anchor's
+// screen, made smaller when the screen is.
+void placeBeside(QWidget *window, const QWidget *anchor);
+
 // Shows a window (restoring it when minimised), raises it above the others and gives it the
 // focus.
 void bringToFront(QWidget *window);

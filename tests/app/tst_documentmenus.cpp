@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "app/mainmenubar.h"
 #include "documents/documentframe.h"
+#include "documents/editcommands.h"
 #include "documents/frmdocument.h"
 #include "fakeclock.h"
 #include "richtext/richtextbox.h"
@@ -12,11 +13,14 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +43,11 @@ private slots:
     void guideEntriesOpenTheShippedGuides_data();
     void guideEntriesOpenTheShippedGuides();
     void exitAsksEveryModifiedDocument();
+    void menuKeysReachTheirEntries_data();
+    void menuKeysReachTheirEntries();
+    void editingKeysActOnTheActiveDocument();
+    void controlF4ClosesTheActiveDocumentAfterTheQuestion();
+    void contextMenuEditsAndFormatsTheSelection();
     void toolbarsFollowABoldSelection();
     void sizeBoxAppliesAChoiceFromTheListOnly();
     void spellCheckButtonShowsItsMessage();
@@ -145,22 +154,179 @@ void tst_DocumentMenus::guideEntriesOpenTheShippedGuides()
 
 void tst_DocumentMenus::exitAsksEveryModifiedDocument()
 {
-    m_window->menus()->mnuFileNew->trigger();
-    m_window->menus()->mnuFileNew->trigger();
-    QTest::keyClicks(frame()->activeDocument()->rtfText(), u"unsaved"_qs);
+    MainMenuBar *menus = m_window->menus();
+    for (int i = 0; i < 3; ++i) {
+        menus->mnuFileNew->trigger();
+        QTest::keyClicks(frame()->activeDocument()->rtfText(), u"unsaved %1"_qs.arg(i + 1));
+    }
+    const QList<frmDocument *> documents = frame()->documents();
     QSignalSpy closed(m_window.get(), &frmMain::closed);
 
+    // Each question is asked with its window in front; a cancel on the second stops the end
+    // before the third is asked.
+    QStringList inFront;
+    QObject::connect(m_window->mdiArea(), &QMdiArea::subWindowActivated, m_window.get(),
+                     [&inFront](QMdiSubWindow *window) {
+                         if (window)
+                             inFront.append(window->windowTitle());
+                     });
+    m_dialogs->queueAnswer(QMessageBox::No);
     m_dialogs->queueAnswer(QMessageBox::Cancel);
-    m_window->menus()->mnuFileExit->trigger();
+    menus->mnuFileExit->trigger();
     QCOMPARE(closed.count(), 0);
-    QCOMPARE(captions().size(), 2);
-    QCOMPARE(m_dialogs->questions.size(), 1);
+    QCOMPARE(captions().size(), 3);
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QCOMPARE(inFront, QStringList({u"Kanelogica 1"_qs, u"Kanelogica 2"_qs}));
     QCOMPARE(m_dialogs->messages, QStringList({u"キャンセルされました。編集を続行します。"_qs}));
+    for (frmDocument *document : documents)
+        QVERIFY(document->isModified());
 
-    // The question cleared the flag: the next exit goes through without asking.
-    m_window->menus()->mnuFileExit->trigger();
+    // Nothing was lost: the next end asks all three again.
+    m_dialogs->queueAnswer(QMessageBox::No);
+    m_dialogs->queueAnswer(QMessageBox::No);
+    m_dialogs->queueAnswer(QMessageBox::No);
+    menus->mnuFileExit->trigger();
+    QCOMPARE(m_dialogs->questions.size(), 5);
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(m_dialogs->questions.size(), 1);
+}
+
+void tst_DocumentMenus::menuKeysReachTheirEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+S saves") << u"mnuFileSave"_qs << int(Qt::Key_S)
+                                  << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+P prints")
+        << u"mnuFilePrint"_qs << int(Qt::Key_P) << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+F4 closes")
+        << u"mnuFileClose"_qs << int(Qt::Key_F4) << int(Qt::ControlModifier);
+    QTest::newRow("F1 opens the help") << u"mnuHelpContents"_qs << int(Qt::Key_F1) << 0;
+}
+
+void tst_DocumentMenus::menuKeysReachTheirEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    m_window->menus()->mnuFileNew->trigger();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QAction *action = m_window->menus()->action(entry);
+    // Only that the key reaches the entry: the entry's own work is tested elsewhere.
+    action->disconnect(SIGNAL(triggered(bool)));
+    QSignalSpy triggered(action, &QAction::triggered);
+
+    QTest::keyClick(frame()->activeDocument()->rtfText(), Qt::Key(key),
+                    Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(triggered.count(), 1);
+}
+
+void tst_DocumentMenus::editingKeysActOnTheActiveDocument()
+{
+    m_window->menus()->mnuFileNew->trigger();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    RichTextBox *box = frame()->activeDocument()->rtfText();
+    QTest::keyClicks(box, u"one two"_qs);
+
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selText(), u"one two"_qs);
+    for (const auto &[key, get] : {std::pair{Qt::Key_B, &RichTextBox::selBold},
+                                   std::pair{Qt::Key_I, &RichTextBox::selItalic},
+                                   std::pair{Qt::Key_U, &RichTextBox::selUnderline}}) {
+        QTest::keyClick(box, key, Qt::ControlModifier);
+        QCOMPARE((box->*get)(), std::optional<bool>(true));
+        QTest::keyClick(box, key, Qt::ControlModifier);
+        QCOMPARE((box->*get)(), std::optional<bool>(false));
+    }
+    QCOMPARE(m_window->tbToolBar()->buttonValue(u"太字"_qs), 0);
+
+    // Typing replaces the selection; Ctrl+Z brings it back and Ctrl+Y does it again.
+    QTest::keyClicks(box, u"three"_qs);
+    QCOMPARE(box->toPlainText(), u"three"_qs);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(box->toPlainText() != u"three"_qs);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), u"three"_qs);
+}
+
+void tst_DocumentMenus::controlF4ClosesTheActiveDocumentAfterTheQuestion()
+{
+    m_window->menus()->mnuFileNew->trigger();
+    m_window->menus()->mnuFileNew->trigger();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    RichTextBox *box = frame()->activeDocument()->rtfText();
+    QTest::keyClicks(box, u"kept"_qs);
+
+    m_dialogs->queueAnswer(QMessageBox::Cancel);
+    QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(captions().size(), 2);
+    m_dialogs->queueAnswer(QMessageBox::No);
+    QTest::keyClick(box, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_COMPARE(captions(), QStringList({u"Kanelogica 1"_qs}));
+    QCOMPARE(m_dialogs->questions.size(), 2);
+}
+
+void tst_DocumentMenus::contextMenuEditsAndFormatsTheSelection()
+{
+    QGuiApplication::clipboard()->clear();
+    m_window->menus()->mnuFileNew->trigger();
+    frmDocument *document = frame()->activeDocument();
+    RichTextBox *box = document->rtfText();
+    box->setTextRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 plain {\\b words}\\par}");
+    QTest::keyClick(box, Qt::Key_End);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+
+    EditCommands *commands = m_window->documents()->editCommands();
+    std::unique_ptr<QMenu> menu(commands->contextMenu(document, nullptr));
+    QStringList captions;
+    for (QAction *entry : menu->actions())
+        captions.append(entry->text());
+    QCOMPARE(captions, QStringList({u"切り取り"_qs, u"コピー"_qs, u"貼り付け"_qs, u"すべて選択"_qs,
+                                    QString(), u"フォント..."_qs, u"文字色..."_qs}));
+    const auto entry = [&menu](const QString &caption) {
+        for (QAction *each : menu->actions()) {
+            if (each->text() == caption)
+                return each;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+
+    // The font dialog starts from the selection and what it gives applies to the selection.
+    m_dialogs->fontAnswers = {true};
+    m_dialogs->chosenFont = QFont(u"Liberation Serif"_qs, 20);
+    m_dialogs->chosenFont.setItalic(true);
+    m_dialogs->chosenColour = QColor(Qt::darkGreen);
+    entry(u"フォント..."_qs)->trigger();
+    QCOMPARE(m_dialogs->fontDialogs.size(), 1);
+    QCOMPARE(m_dialogs->fontDialogs.at(0).font.family(), u"Arial"_qs);
+    QCOMPARE(m_dialogs->fontDialogs.at(0).font.pointSizeF(), 14.0);
+    QVERIFY(m_dialogs->fontDialogs.at(0).font.bold());
+    QCOMPARE(box->selText(), u"words"_qs);
+    QCOMPARE(box->selFontName(), std::optional<QString>(u"Liberation Serif"_qs));
+    QCOMPARE(box->selFontSize(), std::optional<double>(20));
+    QCOMPARE(box->selItalic(), std::optional<bool>(true));
+    QCOMPARE(box->selColor(), std::optional<QColor>(QColor(Qt::darkGreen)));
+    QCOMPARE(frame()->documents().size(), 1); // no new window
+
+    m_dialogs->colours = {QColor(Qt::red)};
+    entry(u"文字色..."_qs)->trigger();
+    QCOMPARE(m_dialogs->colourDialogs, QList<QColor>({QColor(Qt::darkGreen)}));
+    QCOMPARE(box->selColor(), std::optional<QColor>(QColor(Qt::red)));
+    entry(u"文字色..."_qs)->trigger(); // cancelled: nothing changes
+    QCOMPARE(box->selColor(), std::optional<QColor>(QColor(Qt::red)));
+
+    QVERIFY(!entry(u"貼り付け"_qs)->isEnabled()); // nothing on the clipboard yet
+    entry(u"コピー"_qs)->trigger();
+    menu.reset(commands->contextMenu(document, nullptr));
+    entry(u"すべて選択"_qs)->trigger();
+    QCOMPARE(box->selText(), u"plain words"_qs);
+    entry(u"貼り付け"_qs)->trigger();
+    QCOMPARE(box->toPlainText().trimmed(), u"words"_qs);
 }
 
 void tst_DocumentMenus::toolbarsFollowABoldSelection()

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -57,6 +58,10 @@ private slots:
     void windowsThatAgreeCloseWithTheFrame();
     void cascadeSteps_data();
     void cascadeSteps();
+    void arrangedWindowsStayInsideAndUsable_data();
+    void arrangedWindowsStayInsideAndUsable();
+    void newWindowsOpenInsideTheClientArea();
+    void clientAreaScrollsToAWindowOutside();
     void tileOneAboveAnother();
     void tileSideBySide();
     void tilingLeavesMinimisedWindowsARowOfTheirOwn();
@@ -184,6 +189,70 @@ void tst_DocumentWindows::cascadeSteps()
         QVERIFY(windows.at(i)->x() > windows.at(i - 1)->x());
         QVERIFY(windows.at(i)->y() > windows.at(i - 1)->y());
     }
+}
+
+void tst_DocumentWindows::arrangedWindowsStayInsideAndUsable_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("oneMaximised");
+    QTest::newRow("cascade of three windows") << 0 << 3 << false;
+    QTest::newRow("cascade of three windows, one of them maximised") << 0 << 3 << true;
+    QTest::newRow("cascade of fifteen windows starts new piles") << 0 << 15 << false;
+    QTest::newRow("three windows one above another") << 1 << 3 << true;
+    QTest::newRow("three windows side by side") << 2 << 3 << false;
+}
+
+void tst_DocumentWindows::arrangedWindowsStayInsideAndUsable()
+{
+    QFETCH(int, code);
+    QFETCH(int, count);
+    QFETCH(bool, oneMaximised);
+    QList<QMdiSubWindow *> windows;
+    for (int i = 0; i < count; ++i) {
+        windows.append(addDocument(u"Kanelogica %1"_qs.arg(i + 1)));
+        windows.last()->setGeometry(-50 + 40 * i, 500, 120, 30);
+    }
+    if (oneMaximised)
+        windows.at(1)->showMaximized();
+
+    m_window->arrange(code);
+
+    for (QMdiSubWindow *window : std::as_const(windows)) {
+        QVERIFY(!window->isMaximized());
+        QVERIFY2(client().contains(window->geometry()), qPrintable(window->windowTitle()));
+        QVERIFY(window->height() >= client().height() / 3);
+        QVERIFY(window->width() >= client().width() / 3);
+    }
+    // Overlapping windows leave each one's title bar in view, the active one in front.
+    if (code == 0 && count == 3) {
+        std::sort(windows.begin(), windows.end(),
+                  [](QMdiSubWindow *a, QMdiSubWindow *b) { return a->y() < b->y(); });
+        for (int i = 1; i < count; ++i) {
+            QVERIFY(windows.at(i)->x() > windows.at(i - 1)->x());
+            QVERIFY(windows.at(i)->y() > windows.at(i - 1)->y());
+        }
+        QCOMPARE(m_window->mdiArea()->currentSubWindow(), windows.last());
+    }
+}
+
+void tst_DocumentWindows::newWindowsOpenInsideTheClientArea()
+{
+    for (int i = 0; i < 8; ++i) {
+        m_window->menus()->mnuFileNew->trigger();
+        QMdiSubWindow *window = m_window->mdiArea()->currentSubWindow();
+        QVERIFY(window);
+        QVERIFY2(client().contains(window->geometry()), qPrintable(window->windowTitle()));
+        QVERIFY(window->height() >= client().height() / 3);
+    }
+}
+
+void tst_DocumentWindows::clientAreaScrollsToAWindowOutside()
+{
+    QMdiSubWindow *window = addDocument(u"Kanelogica 1"_qs);
+    window->move(client().width() - 50, client().height() - 40);
+    QTRY_VERIFY(m_window->mdiArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(m_window->mdiArea()->verticalScrollBar()->isVisible());
 }
 
 void tst_DocumentWindows::tileOneAboveAnother()

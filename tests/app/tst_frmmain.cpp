@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,13 +160,13 @@ void tst_frmMain::menuEntry_data()
     plain("the file menu", u"mnuFile"_qs, u"ﾌｧｲﾙ(&F)"_qs);
     plain("new has Ctrl+N", u"mnuFileNew"_qs, u"新規作成(&N)"_qs, u"Ctrl+N"_qs);
     plain("open has Ctrl+O and dots", u"mnuFileOpen"_qs, u"開く(&O)..."_qs, u"Ctrl+O"_qs);
-    plain("close", u"mnuFileClose"_qs, u"閉じる(&C)"_qs);
+    plain("close has Ctrl+F4", u"mnuFileClose"_qs, u"閉じる(&C)"_qs, u"Ctrl+F4"_qs);
     separator("first file separator", u"mnuFileBar0"_qs);
-    plain("save", u"mnuFileSave"_qs, u"上書き保存(&S)"_qs);
+    plain("save has Ctrl+S", u"mnuFileSave"_qs, u"上書き保存(&S)"_qs, u"Ctrl+S"_qs);
     plain("save as", u"mnuFileSaveAs"_qs, u"名前を付けて保存(&A)..."_qs);
     separator("second file separator", u"mnuFileBar1"_qs);
     plain("page setup in half-width kana", u"mnuFilePageSetup"_qs, u"ﾍﾟｰｼﾞ設定(&U)..."_qs);
-    plain("print", u"mnuFilePrint"_qs, u"印刷(&P)..."_qs);
+    plain("print has Ctrl+P", u"mnuFilePrint"_qs, u"印刷(&P)..."_qs, u"Ctrl+P"_qs);
     separator("third file separator", u"mnuFileBar3"_qs);
     for (const char *row :
          {"mnuFileMRU(1) is empty and hidden", "mnuFileMRU(2) is empty and hidden",
@@ -220,7 +221,7 @@ void tst_frmMain::menuEntry_data()
     plain("arrange icons", u"mnuWindowArrangeIcons"_qs, u"ｱｲｺﾝの整列(&A)"_qs);
 
     plain("the help menu", u"mnuHelp"_qs, u"ﾍﾙﾌﾟ(&H)"_qs);
-    plain("contents", u"mnuHelpContents"_qs, u"目次(&C)"_qs);
+    plain("contents has F1", u"mnuHelpContents"_qs, u"目次(&C)"_qs, u"F1"_qs);
     separator("help separator", u"mnuHelpBar0"_qs);
     plain("about", u"mnuHelpAbout"_qs, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_qs);
 }
@@ -305,6 +306,8 @@ void tst_frmMain::accessKeysOpenMenusInEveryRow_data()
     QTest::newRow("Alt+W opens the window menu in the second row")
         << int(Qt::Key_W) << u"mnuWindow"_qs;
     QTest::newRow("Alt+H opens the help menu in the second row") << int(Qt::Key_H) << u"mnuHelp"_qs;
+    QTest::newRow("Alt+O opens the useful menu, its own key") << int(Qt::Key_O) << u"mnuOyaku"_qs;
+    QTest::newRow("Alt+T opens the options menu") << int(Qt::Key_T) << u"mnuOption"_qs;
 }
 
 void tst_frmMain::accessKeysOpenMenusInEveryRow()
@@ -321,6 +324,20 @@ void tst_frmMain::accessKeysOpenMenusInEveryRow()
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
     popup->close();
+
+    // No two menus share an access key, so a key never has to toggle between menus.
+    MainMenuBar *menus = m_window->menus();
+    QSet<QChar> keys;
+    for (QMenu *each : {menus->mnuFile, menus->mnuEdit, menus->mnuView, menus->mnuSho,
+                        menus->mnuSoneki, menus->mnuOyaku, menus->mnuOption, menus->mnuWindow,
+                        menus->mnuHelp}) {
+        const QString title = each->title();
+        const qsizetype at = title.indexOf(u'&');
+        QVERIFY2(at >= 0 && at + 1 < title.size(), qPrintable(title));
+        const QChar accessKey = title.at(at + 1).toUpper();
+        QVERIFY2(!keys.contains(accessKey), qPrintable(title));
+        keys.insert(accessKey);
+    }
 }
 
 void tst_frmMain::toolbarsStartHiddenAndToggleTogether()

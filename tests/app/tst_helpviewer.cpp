@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -38,6 +39,7 @@ private slots:
     void backForwardAndContents();
     void linkToAPlaceWithinATopic();
     void searchWithinThePage();
+    void searchListsEveryTopicHoldingTheWord();
     void zoom();
     void openingAgainReadsTheFileAgain();
     void missingFileIsReportedWithItsPath();
@@ -226,6 +228,43 @@ void tst_HelpViewer::searchWithinThePage()
     QTest::keyClick(viewer->findBar->findText, Qt::Key_Escape);
     QVERIFY(!viewer->findBar->isVisible());
     QVERIFY(viewer->helpText->extraSelections().isEmpty());
+}
+
+void tst_HelpViewer::searchListsEveryTopicHoldingTheWord()
+{
+    HelpViewer *viewer = openHelp();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->currentTopic(), u"contents"_qs);
+    viewer->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), viewer->windowHandle());
+    QTest::keyClick(viewer->helpText, Qt::Key_F, Qt::ControlModifier);
+    typeJapanese(viewer->findBar->findText, u"nisa"_qs);
+    QTest::keyClick(viewer->findBar->findText, Qt::Key_Return);
+
+    QListWidget *list = viewer->findBar->foundTopics;
+    QVERIFY(list->isVisible());
+    QStringList ids;
+    for (int i = 0; i < list->count(); ++i)
+        ids.append(list->item(i)->data(Qt::UserRole).toString());
+    QCOMPARE(ids, viewer->helpFile().topicsHolding(u"NISA"_qs));
+    QVERIFY(ids.contains(u"rulesets"_qs));
+    QVERIFY(!viewer->findBar->notFound->isVisible());
+    const int at = int(ids.indexOf(u"rulesets"_qs));
+    QCOMPARE(list->item(at)->text(), viewer->helpFile().topicTitle(u"rulesets"_qs));
+
+    // Choosing a topic shows it with the word selected and marked.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(at)).center());
+    QCOMPARE(viewer->currentTopic(), u"rulesets"_qs);
+    QCOMPARE(viewer->helpText->textCursor().selectedText(), u"NISA"_qs);
+    QVERIFY(!viewer->helpText->extraSelections().isEmpty());
+    QVERIFY(list->isVisible());
+
+    viewer->findBar->findText->clear();
+    typeJapanese(viewer->findBar->findText, u"存在しない言葉"_qs);
+    QTest::keyClick(viewer->findBar->findText, Qt::Key_Return);
+    QVERIFY(viewer->findBar->notFound->isVisible());
+    QVERIFY(!list->isVisible());
 }
 
 void tst_HelpViewer::zoom()

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-// The rule-set choice of the main window: ｵﾌﾟｼｮﾝ(&O) → 計算ルール, kept in the settings store,
+// The rule-set choice of the main window: ｵﾌﾟｼｮﾝ(&T) → 計算ルール, kept in the settings store,
 // shown by every calculator window, whose results it blanks when it changes.
 class tst_RuleSetMenu : public QObject
 {
@@ -98,7 +98,7 @@ QWidget *tst_RuleSetMenu::open(const QString &entryName, const QString &window)
 void tst_RuleSetMenu::menuOfRadioEntries()
 {
     const MainMenuBar *menus = m_main->menus();
-    QCOMPARE(menus->mnuOption->title(), u"ｵﾌﾟｼｮﾝ(&O)"_qs);
+    QCOMPARE(menus->mnuOption->title(), u"ｵﾌﾟｼｮﾝ(&T)"_qs);
     QCOMPARE(menus->mnuOption->actions(), QList<QAction *>{menus->mnuRuleSet->menuAction()});
     QCOMPARE(menus->mnuRuleSet->title(), u"計算ルール"_qs);
     QStringList captions;
@@ -181,16 +181,20 @@ void tst_RuleSetMenu::everyWindowShowsTheChoiceAndBlanksItsResults()
         QCOMPARE(box->text(), u"  "_qs);
         QCOMPARE(Colours::background(box), Colours::resultGrey);
     }
+    // Deposits cannot be held in NISA: a deposit window says they are taxed as under 現行制度.
+    const bool deposit = window == u"kokunaiteiki"_qs || window == u"gaikayokin"_qs;
+    const QString nisaLine = deposit
+                                 ? u"計算ルール：現行制度・NISA（預金は現行制度と同じく課税されます）"_qs
+                                 : u"計算ルール：現行制度・NISA"_qs;
     entry(2)->trigger();
-    QCOMPARE(line->text(), u"計算ルール：現行制度・NISA"_qs);
+    QCOMPARE(line->text(), nisaLine);
 
     // A window opened while today's rules hold shows them from the start.
     calculator->close();
     QCoreApplication::processEvents();
     calculator = open(entryName, window);
     QVERIFY(calculator);
-    QCOMPARE(calculator->findChild<QLabel *>(u"lblRuleSet"_qs)->text(),
-             u"計算ルール：現行制度・NISA"_qs);
+    QCOMPARE(calculator->findChild<QLabel *>(u"lblRuleSet"_qs)->text(), nisaLine);
 }
 
 void tst_RuleSetMenu::domesticWindowCalculatesUnderTheRulesInForce()
@@ -211,6 +215,9 @@ void tst_RuleSetMenu::domesticWindowCalculatesUnderTheRulesInForce()
     QCOMPARE(text("yuuka"), u"¥0"_qs);
     QCOMPARE(text("capital"), u"¥35,088"_qs);
     QCOMPARE(text("soneki"), u"¥137,632"_qs);
+    // The tax's two parts: 172,720 x 0.15315 = 26,452.07 and 172,720 x 0.05 = 8,636.
+    QCOMPARE(calculator->findChild<QLineEdit *>(u"capital"_qs)->toolTip(),
+             u"所得税・復興特別所得税 ¥26,452 / 住民税 ¥8,636"_qs);
 
     // The break-even search runs on the same rules: a found price is marked, then a switch
     // leaves the price but not its mark.
@@ -224,6 +231,21 @@ void tst_RuleSetMenu::domesticWindowCalculatesUnderTheRulesInForce()
     QCOMPARE(Colours::foreground(calculator->findChild<QLabel *>(u"Label8"_qs)),
              Colours::resultGrey);
     QCOMPARE(text("soneki"), u"  "_qs);
+
+    // Under NISA a purchase above the yearly quota of 2,400,000 yen is still computed as NISA,
+    // with a note: 1,000 x 3,000 = 3,000,000.
+    auto *quota = calculator->findChild<QLabel *>(u"lblNisaQuota"_qs);
+    QTest::mouseClick(profitButton, Qt::LeftButton);
+    QVERIFY(!quota->isVisible());
+    auto *shares = calculator->findChild<QLineEdit *>(u"kabusuu"_qs);
+    shares->setFocus();
+    shares->selectAll();
+    QTest::keyClicks(shares, u"3000"_qs);
+    QTest::mouseClick(profitButton, Qt::LeftButton);
+    QCOMPARE(text("kai"), u"¥3,000,000"_qs);
+    QCOMPARE(text("capital"), u"¥0"_qs);
+    QVERIFY(quota->isVisible());
+    QVERIFY(quota->text().contains(u"成長投資枠"_qs));
 }
 
 void tst_RuleSetMenu::foreignWindowsShowWhatOnlyTodaysRulesHave()
@@ -244,9 +266,21 @@ void tst_RuleSetMenu::foreignWindowsShowWhatOnlyTodaysRulesHave()
 
     // The first record: 10.5 x 100 sold at 12.25, TTS 110, TTB 108, fixed commissions.
     QTest::mouseClick(stock->findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
-    QCOMPARE(capital->text(), u"¥3,059"_qs);
+    // A gain of 15,056 yen: 15,056 x 0.15315 = 2,305.83 -> 2,305 and 15,056 x 0.05 = 752.8
+    // -> 752.
+    QCOMPARE(capital->text(), u"¥3,057"_qs);
+    QCOMPARE(capital->toolTip(), u"所得税・復興特別所得税 ¥2,305 / 住民税 ¥752"_qs);
     QCOMPARE(Colours::background(capital), Colours::resultYellow);
-    QCOMPARE(stock->findChild<QLineEdit *>(u"soneki"_qs)->text(), u"¥11,997"_qs);
+    QCOMPARE(stock->findChild<QLineEdit *>(u"soneki"_qs)->text(), u"¥11,999"_qs);
+
+    // Deposits cannot be held in NISA: the deposit window says how it taxes them there.
+    auto *depositRules = deposit->findChild<QLabel *>(u"lblRuleSet"_qs);
+    QCOMPARE(depositRules->text(), u"計算ルール：現行制度"_qs);
+    entry(2)->trigger();
+    QCOMPARE(depositRules->text(),
+             u"計算ルール：現行制度・NISA（預金は現行制度と同じく課税されます）"_qs);
+    QCOMPARE(stock->findChild<QLabel *>(u"lblRuleSet"_qs)->text(), u"計算ルール：現行制度・NISA"_qs);
+    QVERIFY(capital->toolTip().isEmpty());
 
     entry(0)->trigger();
     QVERIFY(!capital->isVisible());

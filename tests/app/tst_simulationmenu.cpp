@@ -1,5 +1,6 @@
 #include "app/frmmain.h"
 #include "app/mainmenubar.h"
+#include "app/windowmenu.h"
 #include "charts/chartview.h"
 #include "charts/chartwindow.h"
 #include "fakeclock.h"
@@ -14,12 +15,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 // The simulation menu opens each calculator as a window of its own, once, on the simulation
 // database in the program folder.
@@ -96,6 +99,12 @@ void tst_SimulationMenu::entryOpensItsCalculator()
     QCOMPARE(calculator->windowTitle(), caption);
     QVERIFY(calculator->parentWidget() == nullptr);
     QVERIFY(!main.isAncestorOf(calculator));
+    // It belongs to the main window, above which it stays, and the ｳｨﾝﾄﾞｳ menu lists it.
+    QVERIFY(calculator->windowHandle());
+    QCOMPARE(calculator->windowHandle()->transientParent(), main.windowHandle());
+    main.windowMenu()->rebuild();
+    QCOMPARE(main.windowMenu()->toolWindowEntries().size(), 1);
+    QCOMPARE(main.windowMenu()->toolWindowEntries().at(0)->text(), caption);
     QVERIFY(QFile::exists(m_folder.filePath(u"kanelogica.db"_qs)));
     // The first record's principal, reformatted by the opening.
     QCOMPARE(calculator->findChild<QLineEdit *>(principalBox)->text(), principal);
@@ -231,6 +240,18 @@ void tst_SimulationMenu::graphButtonAndEntryOpenTheChart()
     QVERIFY(chart);
     QVERIFY(chart->isVisible());
     QVERIFY(chart->view()->hasData());
+    // Beside its calculator, inside the screen, and listed after it in the ｳｨﾝﾄﾞｳ menu.
+    const QRect screen = calculator->screen()->availableGeometry();
+    QVERIFY(screen.contains(chart->frameGeometry()));
+    const QRect beside = calculator->frameGeometry();
+    if (chart->frameGeometry().width()
+        <= qMax(screen.right() - beside.right(), beside.left() - screen.left()))
+        QVERIFY(!chart->frameGeometry().intersects(beside));
+    main.windowMenu()->rebuild();
+    const QList<QAction *> listed = main.windowMenu()->toolWindowEntries();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.at(0)->text(), calculator->windowTitle());
+    QCOMPARE(listed.at(1)->text(), chart->windowTitle());
     chart->close();
 
     // The グラフ menu's entry opens it again, with the calculator.

@@ -1,6 +1,7 @@
 #include "charts/calculatorcharts.h"
 #include "charts/chartview.h"
 #include "charts/chartwindow.h"
+#include "charts/domesticdepositcurve.h"
 #include "deposits/gaikayokin.h"
 #include "deposits/kokunaiteiki.h"
 #include "domestic_stock/domesticprofitandloss.h"
@@ -19,9 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -44,6 +49,11 @@ private slots:
     void foreignChart();
     void depositCharts();
     void crosshairReadsTheNearestPoint();
+    void markerLabelsGiveTheWindowsResults();
+    void unusableExpectedProfitLeavesTheChartWithoutTarget();
+    void monthAxisNumbersWholeMonths_data();
+    void monthAxisNumbersWholeMonths();
+    void wheelAndRubberBandZoomAndTheButtonResets();
     void markerLabelsOfCloseTypedPricesKeepClear();
     void markerLabelsKeepClear_data();
     void markerLabelsKeepClear();
@@ -340,15 +350,188 @@ void tst_ChartWindow::crosshairReadsTheNearestPoint()
     QVERIFY2(index <= 251, qPrintable(view->reading()));
     const QPointF point = view->data().series.constFirst().points.at(index);
     const QStringList lines = view->reading().split(u'\n');
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(0), u"売値　"_qs + ChartView::axisText(view->data().x, point.x(), true));
     QCOMPARE(lines.at(1),
              u"損益額　"_qs + BoxText::formatValue(point.y(), BoxText::Pattern::Currency));
     QVERIFY(lines.at(1).startsWith(u"損益額　¥"_qs) || lines.at(1).startsWith(u"損益額　-¥"_qs));
+    // The profit rate over the buying amount with its costs, in percent.
+    const double rate = view->data().series.at(1).points.at(index).y();
+    QCOMPARE(lines.at(2),
+             u"損益率　"_qs + BoxText::formatValue(rate, BoxText::Pattern::TwoDecimals) + u"%"_qs);
+    QVERIFY(std::abs(rate - point.y() * *view->data().y2Scale) < 1e-9);
 
     // Outside the plot the crosshair goes.
     movePointer(view, QPoint(2, 2));
     QCOMPARE(view->reading(), QString());
+}
+
+void tst_ChartWindow::markerLabelsGiveTheWindowsResults()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartView *view = chartOf(m_window)->view();
+    auto labelTexts = [view] {
+        QStringList texts;
+        for (const ChartView::MarkerLabel &label : view->markerLabels())
+            texts.append(label.text);
+        return texts;
+    };
+
+    // The window's own profit-and-loss button gives the amount the selling price's label shows.
+    QTest::mouseClick(m_window->findChild<QPushButton *>(u"Command6"_qs), Qt::LeftButton);
+    QCOMPARE(box(m_window, "soneki")->text(), u"¥160,160"_qs);
+    QTRY_VERIFY(labelTexts().contains(u"売値 ¥1,200 +¥160,160"_qs));
+    QVERIFY(labelTexts().contains(u"損益分岐点 ¥1,037"_qs));
+
+    // The target price the window's search finds, with the profit it shows for it.
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "kitairieki"), u"150000"_qs);
+    QTest::mouseClick(m_window->findChild<QPushButton *>(u"Command1"_qs), Qt::LeftButton);
+    const QString target = box(m_window, "urine")->text();
+    const QString profit = box(m_window, "soneki")->text();
+    QVERIFY(*BoxText::readDouble(profit) >= 150'000);
+    QTRY_VERIFY2(labelTexts().contains(
+                     u"期待利益達成 ¥"_qs
+                     + BoxText::formatValue(*BoxText::readDouble(target), BoxText::Pattern::Whole)
+                     + u" +"_qs + profit),
+                 qPrintable(labelTexts().join(u" | "_qs)));
+    QVERIFY(dialogs.messages.isEmpty());
+
+    // The yen deposit: the balance at maturity is the principal and the interest after
+    // withholding that the window's "計算" shows.
+    auto teiki = std::make_unique<kokunaiteiki>();
+    m_charts->watch(teiki.get());
+    teiki->show();
+    QVERIFY(QTest::qWaitForWindowExposed(teiki.get()));
+    QTest::mouseClick(teiki->findChild<QPushButton *>(u"Command8"_qs), Qt::LeftButton);
+    pressGraph(teiki.get());
+    const double balance = *BoxText::readDouble(box(teiki.get(), "gankin")->text())
+                           + *BoxText::readDouble(box(teiki.get(), "gensenrisokugaku")->text());
+    const QStringList deposit
+        = chartOf(teiki.get())->view()->markerLabels().constFirst().text.split(u'\n');
+    QCOMPARE(deposit.size(), 2);
+    QCOMPARE(deposit.at(0),
+             u"満期 12か月 "_qs + BoxText::formatValue(balance, BoxText::Pattern::Currency));
+    QVERIFY2(deposit.at(1).startsWith(u"複利効果（複利−単利）+¥"_qs), qPrintable(deposit.at(1)));
+}
+
+void tst_ChartWindow::unusableExpectedProfitLeavesTheChartWithoutTarget()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    m_window->activateWindow();
+    Typing::typeOver(box(m_window, "kitairieki"), u"50000"_qs);
+    QTRY_VERIFY(markerNamed(chart->view()->data(), FoundPrice::targetCaption));
+
+    for (const QString &typed : {u"999"_qs, u"たくさん"_qs}) {
+        Typing::typeOver(box(m_window, "kitairieki"), typed);
+        QTRY_VERIFY(!markerNamed(chart->view()->data(), FoundPrice::targetCaption));
+        QVERIFY(chart->view()->hasData());
+        QVERIFY(chart->view()->isVisible());
+        QCOMPARE(chart->view()->data().markers.size(), 3);
+        pressGraph(m_window);
+        QVERIFY(chart->view()->hasData());
+    }
+    // The box's message comes where the user asks for the target: the window's 売値計算.
+    QVERIFY(dialogs.messages.isEmpty());
+    QTest::mouseClick(m_window->findChild<QPushButton *>(u"Command1"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.messages, QStringList({u"期待利益額を数値で入力してください。"_qs}));
+}
+
+void tst_ChartWindow::monthAxisNumbersWholeMonths_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::newRow("a deposit of no months") << u"0"_qs;
+    QTest::newRow("one month") << u"1"_qs;
+    QTest::newRow("two months") << u"2"_qs;
+    QTest::newRow("three months") << u"3"_qs;
+    QTest::newRow("five months") << u"5"_qs;
+    QTest::newRow("a year") << u"12"_qs;
+    QTest::newRow("fifty years") << u"600"_qs;
+}
+
+void tst_ChartWindow::monthAxisNumbersWholeMonths()
+{
+    QFETCH(QString, period);
+    const auto data = DomesticDepositCurve::compute({u"¥1,000,000"_qs, u"0.5"_qs, period, u"0"_qs},
+                                                    RuleSet::Described);
+    QVERIFY2(data, qPrintable(data.message()));
+    ChartView view;
+    view.resize(640, 420);
+    view.showData(*data);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const QList<ChartView::Tick> ticks = view.xTicks();
+    QVERIFY(ticks.size() >= 2);
+    const double months = period.toDouble();
+    QCOMPARE(ticks.constFirst().value, 0.0);
+    QVERIFY(view.xRange().first >= 0);
+    for (const ChartView::Tick &tick : ticks) {
+        QCOMPARE(tick.value, std::round(tick.value));
+        QCOMPARE(tick.text, QString::number(qRound(tick.value)) + u"か月"_qs);
+        QVERIFY(tick.value <= std::max(months, 1.0));
+    }
+    // The last month is numbered, unless the numbers stand too far apart for it.
+    if (months > 0 && months <= 12)
+        QCOMPARE(ticks.constLast().value, months);
+    QCOMPARE(view.markerLabels().size(), 1);
+    QVERIFY(view.markerLabels().constFirst().text.startsWith(u"満期 "_qs + period + u"か月 ¥"_qs));
+}
+
+void tst_ChartWindow::wheelAndRubberBandZoomAndTheButtonResets()
+{
+    FakeDialogs dialogs;
+    pressGraph(m_window);
+    ChartWindow *chart = chartOf(m_window);
+    ChartView *view = chart->view();
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    auto *reset = chart->findChild<QPushButton *>(u"cmdResetZoom"_qs);
+    QVERIFY(!reset->isEnabled());
+    const auto whole = view->xRange();
+    const QPoint middle = view->positionOf(250);
+
+    // A notch of the wheel narrows the prices shown around the pointer.
+    QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    const auto zoomed = view->xRange();
+    QVERIFY(zoomed.first > whole.first && zoomed.second < whole.second);
+    QVERIFY(std::abs((zoomed.second - zoomed.first) / (whole.second - whole.first) - 0.8) < 1e-9);
+    QVERIFY(reset->isEnabled());
+    // The axis is numbered anew within the stretch shown, no two numbers alike.
+    QStringList numbers;
+    for (const ChartView::Tick &tick : view->xTicks()) {
+        QVERIFY(tick.value >= zoomed.first - 1e-9 && tick.value <= zoomed.second + 1e-9);
+        QVERIFY(!numbers.contains(tick.text));
+        numbers.append(tick.text);
+    }
+    QVERIFY(numbers.size() >= 3);
+
+    // The reset button shows every price again.
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(view->xRange(), whole);
+    QVERIFY(!reset->isEnabled());
+
+    // A drag over the plot zooms in on the prices it spans.
+    const QPoint from = view->positionOf(100);
+    const QPoint to = view->positionOf(200);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    movePointer(view, to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    const auto dragged = view->xRange();
+    const QList<QPointF> &points = view->data().series.constFirst().points;
+    const double step = points.at(1).x() - points.at(0).x();
+    QVERIFY2(std::abs(dragged.first - points.at(100).x()) < 3 * step
+                 && std::abs(dragged.second - points.at(200).x()) < 3 * step,
+             qPrintable(u"%1 to %2"_qs.arg(dragged.first).arg(dragged.second)));
+    // The selling price of 1,200 yen lies outside: its label goes with it.
+    QVERIFY(points.at(200).x() < 1200);
+    for (const ChartView::MarkerLabel &label : view->markerLabels())
+        QVERIFY(!label.text.startsWith(u"売値"_qs));
+    QTRY_COMPARE(labelClashes(view), QString());
 }
 
 void tst_ChartWindow::markerLabelsOfCloseTypedPricesKeepClear()
@@ -364,11 +547,11 @@ void tst_ChartWindow::markerLabelsOfCloseTypedPricesKeepClear()
     QTRY_COMPARE(view->markerLabels().size(), 4);
     QVERIFY(QTest::qWaitForWindowExposed(chart));
 
-    QStringList texts;
-    for (const ChartView::MarkerLabel &label : view->markerLabels())
-        texts.append(label.text);
-    QCOMPARE(texts, QStringList({u"買値 ¥1,000"_qs, u"売値 ¥1,200"_qs, u"損益分岐点売値 ¥1,037"_qs,
-                                 u"期待利益達成のための売値 ¥1,190"_qs}));
+    const QStringList starts{u"買値 ¥1,000 -¥"_qs, u"売値 ¥1,200 +¥"_qs, u"損益分岐点 ¥1,037"_qs,
+                             u"期待利益達成 ¥1,190 +¥"_qs};
+    const QList<ChartView::MarkerLabel> labels = view->markerLabels();
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        QVERIFY2(labels.at(i).text.startsWith(starts.at(i)), qPrintable(labels.at(i).text));
 
     // At the window's own size and whenever it is resized, the labels find their places anew.
     for (QSize size : {chart->size(), QSize(560, 380), QSize(1200, 800)}) {
@@ -407,8 +590,16 @@ void tst_ChartWindow::markerLabelsKeepClear()
     data.series.append(curve);
     const QStringList captions{u"買値"_qs, u"売値"_qs, FoundPrice::breakEvenCaption,
                                FoundPrice::targetCaption};
+    // Named and valued as the stock charts label them.
+    const QStringList labels{QString(), QString(), u"損益分岐点"_qs, u"期待利益達成"_qs};
     for (qsizetype i = 0; i < prices.size(); ++i)
-        data.markers.append({captions.at(i), prices.at(i), prices.at(i) * 1000 - 40'000, Qt::red});
+        data.markers.append({captions.at(i),
+                             prices.at(i),
+                             prices.at(i) * 1000 - 40'000,
+                             Qt::red,
+                             ChartMarker::Amount::Signed,
+                             labels.at(i),
+                             {}});
 
     ChartView view;
     view.resize(size);
@@ -438,7 +629,14 @@ void tst_ChartWindow::savesThePngOfTheChartsSize()
     QVERIFY(QFile::exists(path));
     QImage image(path, "PNG");
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), chart->view()->size() * chart->view()->devicePixelRatio());
+    // The chart at its size under its title block.
+    const double ratio = chart->view()->devicePixelRatio();
+    QCOMPARE(image.width(), qRound(chart->view()->width() * ratio));
+    QVERIFY(image.height() > chart->view()->height() * ratio + 40);
+    // The title block's texts go with the image.
+    QCOMPARE(image.text(u"Description"_qs),
+             chart->view()->titleBlock(QDate::currentDate()).join(u'\n'));
+    QVERIFY(image.text(u"Description"_qs).contains(u"買値 1000　株数 1000　売値 1200"_qs));
     // The loss tint is there: a light red that only the chart draws.
     bool tinted = false;
     for (int y = 0; y < image.height() && !tinted; y += 3) {
@@ -460,9 +658,18 @@ void tst_ChartWindow::savesThePngOfTheChartsSize()
 void tst_ChartWindow::printsTheChart()
 {
     FakeDialogs dialogs;
+    m_window->activateWindow();
+    QTest::keyClicks(m_window->findChild<QPlainTextEdit *>(u"meigaramei"_qs),
+                     u"Kanelogica Sample"_qs);
+    Typing::typeOver(box(m_window, "kitairieki"), u"50000"_qs);
     pressGraph(m_window);
     ChartWindow *chart = chartOf(m_window);
     dialogs.pdfFile = m_folder->filePath(u"chart.pdf"_qs);
+    const QString today = QDate::currentDate().toString(u"yyyy年M月d日"_qs);
+    const QStringList block{u"国内株 - 損益グラフ"_qs, u"銘柄名　Kanelogica Sample"_qs,
+                            u"買値 1000　株数 1000　売値 1200　期待利益 50000"_qs,
+                            u"1999年以前の制度　"_qs + today};
+    QCOMPARE(chart->view()->titleBlock(QDate::currentDate()), block);
 
     dialogs.printAnswers = {false};
     QTest::mouseClick(chart->findChild<QPushButton *>(u"cmdPrint"_qs), Qt::LeftButton);
@@ -477,6 +684,29 @@ void tst_ChartWindow::printsTheChart()
     QVERIFY(pdf.read(4) == "%PDF");
     QVERIFY(pdf.size() > 2000);
     QVERIFY(dialogs.messages.isEmpty());
+    pdf.close();
+
+    // The printout says what it is, on a landscape page.
+    QProcess text;
+    text.start(u"pdftotext"_qs, {dialogs.pdfFile, u"-"_qs});
+    QVERIFY(text.waitForFinished(60'000));
+    // The text extraction may give a CJK font's radicals ("⽉") for the ideographs it draws
+    // and plain spaces for full-width ones: compared in their compatible forms.
+    const QString printed
+        = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    for (const QString &wanted :
+         {u"国内株 - 損益グラフ"_qs, u"Kanelogica Sample"_qs, u"買値 1000"_qs, u"期待利益 50000"_qs,
+          u"1999年以前の制度"_qs, today, u"売値 ¥1,200 +¥160,160"_qs})
+        QVERIFY2(printed.contains(wanted.normalized(QString::NormalizationForm_KC)),
+                 qPrintable(wanted + u" not in: "_qs + printed));
+    QProcess info;
+    info.start(u"pdfinfo"_qs, {dialogs.pdfFile});
+    QVERIFY(info.waitForFinished(60'000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression size(u"Page size:\\s+([0-9.]+) x ([0-9.]+)"_qs);
+    const QRegularExpressionMatch match = size.match(pages);
+    QVERIFY2(match.hasMatch(), qPrintable(pages));
+    QVERIFY(match.captured(1).toDouble() > match.captured(2).toDouble());
 }
 
 void tst_ChartWindow::closesWithItsCalculator()

@@ -124,6 +124,12 @@ void tst_DepositCurves::domesticBalances()
     QCOMPARE(data->markers.constFirst().x, period);
     QCOMPARE(data->markers.constFirst().y, atMaturity);
     QCOMPARE(data->x.unit, u"か月"_qs);
+    QVERIFY(data->x.wholeSteps);
+    // The label tells what compounding adds by maturity, however close the lines lie.
+    const double added = compound.points.constLast().y() - simple.points.constLast().y();
+    QCOMPARE(data->markers.constFirst().detail,
+             u"複利効果（複利−単利）+"_qs
+                 + BoxText::formatValue(added, BoxText::Pattern::Currency));
 }
 
 void tst_DepositCurves::foreignProfitAgainstTtb_data()

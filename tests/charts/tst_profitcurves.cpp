@@ -89,6 +89,9 @@ private slots:
     void curve();
     void badInputGivesTheMessageAndNoChart_data();
     void badInputGivesTheMessageAndNoChart();
+    void unusableExpectedProfitOnlyLeavesOutTheTarget_data();
+    void unusableExpectedProfitOnlyLeavesOutTheTarget();
+    void profitRateReadsOverTheBuyingCost();
 };
 
 void tst_ProfitCurves::curve_data()
@@ -168,7 +171,8 @@ void tst_ProfitCurves::curve()
     QFETCH(QList<ExpectedMarker>, markers);
     QFETCH(double, unit);
 
-    QCOMPARE(data.series.size(), 1);
+    // The profit line, and the profit rate read under the pointer.
+    QCOMPARE(data.series.size(), 2);
     const QList<QPointF> points = data.series.constFirst().points;
     QCOMPARE(points.size(), 500);
     QVERIFY(data.series.constFirst().tinted);
@@ -220,12 +224,6 @@ void tst_ProfitCurves::badInputGivesTheMessageAndNoChart_data()
     QTest::newRow("no shares to sell")
         << u"株数に0より大きい数値を入力してください。"_qs
         << u"株数に0より大きい数値を入力してください。"_qs << u"kabusuu"_qs << u"0"_qs;
-    QTest::newRow("an expected profit below 1,000 yen")
-        << u"1,000円以上の期待利益額を入力してください。"_qs
-        << u"1,000円以上の期待利益額を入力してください。"_qs << u"kitairieki"_qs << u"999"_qs;
-    QTest::newRow("an expected profit that is not a number")
-        << u"期待利益額を数値で入力してください。"_qs << u"期待利益額を数値で入力してください。"_qs
-        << u"kitairieki"_qs << u"たくさん"_qs;
 }
 
 void tst_ProfitCurves::badInputGivesTheMessageAndNoChart()
@@ -254,6 +252,74 @@ void tst_ProfitCurves::badInputGivesTheMessageAndNoChart()
     const auto foreignChart = ForeignProfitCurve::compute(foreignTexts, RuleSet::Described);
     QVERIFY(!foreignChart);
     QCOMPARE(foreignChart.message(), foreignMessage);
+}
+
+void tst_ProfitCurves::unusableExpectedProfitOnlyLeavesOutTheTarget_data()
+{
+    QTest::addColumn<QString>("kitairieki");
+    QTest::newRow("an expected profit below 1,000 yen") << u"999"_qs;
+    QTest::newRow("an expected profit that is not a number") << u"たくさん"_qs;
+}
+
+void tst_ProfitCurves::unusableExpectedProfitOnlyLeavesOutTheTarget()
+{
+    QFETCH(QString, kitairieki);
+    const auto captions = [](const ChartData &data) {
+        QStringList list;
+        for (const ChartMarker &marker : data.markers)
+            list.append(marker.caption);
+        return list;
+    };
+    const QStringList withoutTarget{u"買値"_qs, u"売値"_qs, FoundPrice::breakEvenCaption};
+
+    const auto domesticChart = DomesticProfitCurve::compute(
+        domestic(u"1000"_qs, u"1000"_qs, u"1200"_qs, kitairieki), RuleSet::Described);
+    QVERIFY2(domesticChart, qPrintable(domesticChart.message()));
+    QCOMPARE(captions(*domesticChart), withoutTarget);
+    QCOMPARE(domesticChart->series.constFirst().points.size(), 500);
+
+    const auto foreignChart = ForeignProfitCurve::compute(
+        foreign(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs, kitairieki),
+        RuleSet::Described);
+    QVERIFY2(foreignChart, qPrintable(foreignChart.message()));
+    QCOMPARE(captions(*foreignChart), withoutTarget);
+}
+
+void tst_ProfitCurves::profitRateReadsOverTheBuyingCost()
+{
+    // 1,000 shares bought at 1,000 yen: the buying amount of 1,000,000 yen with its
+    // commission and the commission's consumption tax, under the rules of the program's time.
+    const DomesticStockTexts texts = domestic(u"1000"_qs, u"1000"_qs, u"1200"_qs);
+    const auto chart = DomesticProfitCurve::compute(texts, RuleSet::Described);
+    QVERIFY2(chart, qPrintable(chart.message()));
+    QCOMPARE(chart->series.size(), 2);
+    const ChartSeries &profit = chart->series.at(0);
+    const ChartSeries &rate = chart->series.at(1);
+    QCOMPARE(rate.name, u"損益率"_qs);
+    QVERIFY(rate.secondAxis && !rate.drawn);
+    QVERIFY(chart->y2 && chart->y2Scale);
+    QCOMPARE(chart->y2->unit, u"%"_qs);
+
+    const auto calculation = DomesticProfitAndLoss::calculate(texts, RuleSet::Described);
+    QVERIFY(calculation);
+    // The buying side's share of the commissions and of their consumption tax.
+    const double buyingCommission = double(calculation->buying.commission);
+    const double cost = 1'000'000 + buyingCommission
+                        + *BoxText::readDouble(calculation->texts.shouhizei) * buyingCommission
+                              / *BoxText::readDouble(calculation->texts.yaku);
+    QVERIFY(cost > 1'000'000 && cost < 1'020'000);
+    for (qsizetype i = 0; i < profit.points.size(); i += 50) {
+        QCOMPARE(rate.points.at(i).x(), profit.points.at(i).x());
+        QCOMPARE(rate.points.at(i).y(), profit.points.at(i).y() / cost * 100);
+    }
+    QCOMPARE(*chart->y2Scale, 100 / cost);
+
+    // Abroad: the buying amount and its commission in the currency, at TTS.
+    const auto abroad = ForeignProfitCurve::compute(
+        foreign(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs), RuleSet::Described);
+    QVERIFY(abroad);
+    const double foreignCost = 100.0 / *abroad->y2Scale;
+    QVERIFY(foreignCost > 1050 * 110);
 }
 
 QTEST_GUILESS_MAIN(tst_ProfitCurves)

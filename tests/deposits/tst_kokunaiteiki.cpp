@@ -44,6 +44,7 @@ private slots:
     void fullWidthDigitsAreReadAndKeptAsTyped();
     void tabRunsThroughInputsThenButtons();
     void recordResetClearsResultsAndReformatsThePrincipal();
+    void enterComputesAndControlPageKeysMoveThroughRecords();
     void aBrokenDatabaseLeavesTheWindowUsable();
 
 private:
@@ -422,6 +423,29 @@ void tst_kokunaiteiki::tabRunsThroughInputsThenButtons()
         QCOMPARE(line(result)->focusPolicy(), Qt::ClickFocus);
         QCOMPARE(line(result)->cursorPosition(), 0);
     }
+}
+
+void tst_kokunaiteiki::enterComputesAndControlPageKeysMoveThroughRecords()
+{
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    line("riritsu")->setFocus();
+    QTest::keyClick(line("riritsu"), Qt::Key_Return);
+    QVERIFY(m_dialogs->messages.isEmpty());
+    QVERIFY(line("risokugaku")->text().trimmed().size() > 0);
+    QCOMPARE(Colours::background(line("risokugaku")), Colours::resultYellow);
+
+    auto *records = box<RecordNavigator>("Data4");
+    QCOMPARE(records->currentIndex(), 0);
+    QTest::keyClick(line("riritsu"), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(records->currentIndex(), 1);
+    QCOMPARE(line("risokugaku")->text(), u"  "_qs);
+    QTest::keyClick(line("riritsu"), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(records->currentIndex(), 0);
+
+    // The keypad's Enter computes too.
+    QTest::keyClick(line("gankin"), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Colours::background(line("risokugaku")), Colours::resultYellow);
 }
 
 void tst_kokunaiteiki::recordResetClearsResultsAndReformatsThePrincipal()

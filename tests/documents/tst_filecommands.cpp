@@ -4,6 +4,7 @@
 #include "richtext/rtfreader.h"
 #include "store/programfolder.h"
 
+#include <QDesktopServices>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -61,6 +62,18 @@ private:
     int *m_count;
 };
 
+// Takes the addresses the program hands to the web browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
 } // namespace
 
 // The document windows and their file commands, with the dialogs answered by the test.
@@ -87,13 +100,14 @@ private slots:
     void aCaretMoveIsEnoughForTheQuestion();
     void answersToTheQuestion_data();
     void answersToTheQuestion();
-    void cancelThenCloseAgainClosesWithoutAQuestion();
+    void cancelThenCloseAgainAsksAgain();
     void savingKeepsTheModifiedFlag();
     void closeEntryClosesTheActiveWindowAfterTheQuestion();
     void guideDocuments_data();
     void guideDocuments();
     void aMissingGuideIsReported();
     void layoutKeepsMargins();
+    void controlClickOpensAnAddress();
     void printsTheSelectionOrTheWholeText();
     void cancelledPrintWritesNothing();
     void pageSetupUsesTheFlagsTheLastUseLeft();
@@ -214,15 +228,20 @@ void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // null: no file at all
-    QTest::newRow("a file that is not there") << u"missing.rtf"_qs << QByteArray();
-    QTest::newRow("a file that is not RTF") << u"plain.rtf"_qs << QByteArray("just words\n");
-    QTest::newRow("an empty file") << u"empty.rtf"_qs << QByteArray("");
+    QTest::addColumn<QString>("why");        // the cause the message names first
+    QTest::newRow("a file that is not there")
+        << u"missing.rtf"_qs << QByteArray() << u"ファイルまたはフォルダーが見つかりません"_qs;
+    QTest::newRow("a file that is not RTF")
+        << u"plain.rtf"_qs << QByteArray("just words\n") << u"リッチ テキスト形式として読めません"_qs;
+    QTest::newRow("an empty file")
+        << u"empty.rtf"_qs << QByteArray("") << u"リッチ テキスト形式として読めません"_qs;
 }
 
 void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, why);
     const QString file = path(name);
     if (!content.isNull())
         QVERIFY(writeFile(file, content));
@@ -235,8 +254,9 @@ void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow()
     QCOMPARE(m_host->dialogs.messages.size(), 1);
     QVERIFY2(m_host->dialogs.messages.at(0).contains(file),
              qPrintable(m_host->dialogs.messages.at(0)));
-    // The message says why after the file's name.
-    QVERIFY(m_host->dialogs.messages.at(0).section(u'\n', 1).size() > 0);
+    // The message says why after the file's name, in Japanese first.
+    QVERIFY2(m_host->dialogs.messages.at(0).section(u'\n', 1).startsWith(why),
+             qPrintable(m_host->dialogs.messages.at(0)));
     QCOMPARE(m_host->dialogs.titles.at(0), u"Kanelogica"_qs);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
@@ -444,14 +464,25 @@ void tst_FileCommands::answersToTheQuestion()
     }
 }
 
-void tst_FileCommands::cancelThenCloseAgainClosesWithoutAQuestion()
+void tst_FileCommands::cancelThenCloseAgainAsksAgain()
 {
-    frmDocument *document = m_file->newDocument();
+    QPointer<frmDocument> document = m_file->newDocument();
     QTest::keyClicks(document->rtfText(), u"unsaved"_qs);
     m_host->dialogs.queueAnswer(QMessageBox::Cancel);
     QVERIFY(!m_host->closeBox(document));
+    QVERIFY(document->isModified());
+    QCOMPARE(document->rtfText()->toPlainText(), u"unsaved"_qs);
+
+    // The second close asks again; a second cancel keeps the text once more.
+    m_host->dialogs.queueAnswer(QMessageBox::Cancel);
+    QVERIFY(!m_host->closeBox(document));
+    QCOMPARE(m_host->dialogs.questions.size(), 2);
+    QCOMPARE(m_host->dialogs.messages, QStringList({cancelled, cancelled}));
+
+    m_host->dialogs.queueAnswer(QMessageBox::No);
     QVERIFY(m_host->closeBox(document));
-    QCOMPARE(m_host->dialogs.questions.size(), 1);
+    QCOMPARE(m_host->dialogs.questions.size(), 3);
+    QTRY_VERIFY(!document);
 }
 
 void tst_FileCommands::savingKeepsTheModifiedFlag()
@@ -540,6 +571,31 @@ void tst_FileCommands::layoutKeepsMargins()
     QCOMPARE(box.right() + 1 + margin, document->width());
     QCOMPARE(document->rtfText()->rightMargin(),
              box.width() - qRound(400 * document->logicalDpiX() / 1440.0));
+}
+
+void tst_FileCommands::controlClickOpensAnAddress()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(u"https"_qs, &browser, "open");
+    frmDocument *document = m_file->newDocument();
+    RichTextBox *box = document->rtfText();
+    box->setTextRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 See "
+                    "{\\ul https://www.fsa.go.jp/sesc/} for more.\\par}");
+    const auto pointAt = [box](int position) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(position);
+        return box->cursorRect(cursor).center() + QPoint(2, 0);
+    };
+    const QPoint onAddress = pointAt(10);
+    const QPoint onWord = pointAt(1);
+
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, onAddress);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, onWord);
+    QVERIFY(browser.urls.isEmpty());
+
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, onAddress);
+    QCOMPARE(browser.urls, QList<QUrl>({QUrl(u"https://www.fsa.go.jp/sesc/"_qs)}));
+    QDesktopServices::unsetUrlHandler(u"https"_qs);
 }
 
 void tst_FileCommands::printsTheSelectionOrTheWholeText()

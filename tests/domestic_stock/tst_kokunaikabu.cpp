@@ -435,6 +435,7 @@ void tst_kokunaikabu::settingFieldsSayWhatTheyHold()
     for (const auto &[name, tip] : tips) {
         QCOMPARE(box(name)->toolTip(), tip);
         QCOMPARE(box(name)->focusPolicy(), Qt::NoFocus);
+        QVERIFY(box(name)->isHidden()); // the fee dialog shows them
     }
 }
 

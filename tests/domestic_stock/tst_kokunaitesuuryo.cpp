@@ -21,7 +21,7 @@ const char *const fieldNames[] = {"flag1", "tesuuryoupercent",  "tesuuryoukingak
 // The stock window's eight setting fields, and a dialog over them.
 struct Fixture
 {
-    explicit Fixture(const QStringList &texts)
+    explicit Fixture(const QStringList &texts, RuleSet rules = RuleSet::Described)
     {
         for (int i = 0; i < 8; ++i) {
             auto *box = new QLineEdit(texts.value(i), &window);
@@ -30,7 +30,7 @@ struct Fixture
         }
         dialog = new kokunaitesuuryo({fields[0], fields[1], fields[2], fields[3], fields[4],
                                       fields[5], fields[6], fields[7]},
-                                     &window);
+                                     &window, [rules] { return rules; });
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     }
@@ -85,6 +85,7 @@ private slots:
     void okRefusesWhatIsNotAUsableNumber_data();
     void okRefusesWhatIsNotAUsableNumber();
     void theCloseBoxDiscards();
+    void todaysRulesDisableTheOldTaxSettings();
 };
 
 void tst_kokunaitesuuryo::form()
@@ -339,6 +340,33 @@ void tst_kokunaitesuuryo::theCloseBoxDiscards()
     f.dialog->close();
     QTRY_VERIFY(!f.dialog);
     QCOMPARE(f.settings(), settings);
+}
+
+void tst_kokunaitesuuryo::todaysRulesDisableTheOldTaxSettings()
+{
+    // Withheld, 0.3 % transaction tax: both shown as stored, disabled, with the note; a click
+    // on 申告分離課税 changes nothing, and OK keeps both stored values.
+    const QStringList settings{u"1"_qs, u"0.0115"_qs, u"0"_qs,    u"1"_qs,
+                               u"0.0115"_qs, u"0"_qs, u"1"_qs, u"0.003"_qs};
+    FakeDialogs dialogs;
+    Fixture f(settings, RuleSet::Current);
+    QVERIFY(!f.child<QRadioButton>("Option5")->isEnabled());
+    QVERIFY(!f.child<QLineEdit>("yuuka")->isEnabled());
+    QCOMPARE(f.box("yuuka"), u"0.3"_qs);
+    f.choose("Option6");
+    QVERIFY(f.checked("Option5"));
+    auto *note = f.child<QLabel>("lblDescribedRulesOnly");
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains(u"1999年以前の制度でのみ使います"_qs));
+    QTest::mouseClick(f.child<QPushButton>("OKButton"), Qt::LeftButton);
+    QCOMPARE(f.settings().at(6), u"1"_qs);
+    QCOMPARE(f.settings().at(7), u"0.003"_qs);
+    QVERIFY(dialogs.messages.isEmpty());
+
+    // Under the rules of the program's time they can be changed and the note is hidden.
+    Fixture described(settings);
+    QVERIFY(described.child<QRadioButton>("Option6")->isEnabled());
+    QVERIFY(!described.child<QLabel>("lblDescribedRulesOnly")->isVisible());
 }
 
 QTEST_MAIN(tst_kokunaitesuuryo)

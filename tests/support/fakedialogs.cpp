@@ -67,6 +67,39 @@ bool FakeDialogs::fontDialog(QWidget *, FontDialogSettings &settings)
     return true;
 }
 
+namespace {
+
+class FakeProgress : public WorkProgress
+{
+public:
+    explicit FakeProgress(FakeDialogs &dialogs)
+        : m_dialogs(dialogs)
+    {}
+    bool step(qint64, qint64) override
+    {
+        ++m_dialogs.progressSteps;
+        return m_dialogs.stopAtStep == 0 || m_dialogs.progressSteps < m_dialogs.stopAtStep;
+    }
+
+private:
+    FakeDialogs &m_dialogs;
+};
+
+} // namespace
+
+std::unique_ptr<WorkProgress> FakeDialogs::progress(QWidget *,
+                                                    const ProgressDialogSettings &settings)
+{
+    progressDialogs.append(settings);
+    return std::make_unique<FakeProgress>(*this);
+}
+
+QColor FakeDialogs::colourDialog(QWidget *, const QColor &initial)
+{
+    colourDialogs.append(initial);
+    return colours.isEmpty() ? QColor() : colours.takeFirst();
+}
+
 int FakeDialogs::choice(QWidget *, const ChoiceDialogSettings &settings)
 {
     choiceDialogs.append(settings);

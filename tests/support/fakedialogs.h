@@ -27,7 +27,10 @@ public:
     bool printDialog(QWidget *parent, const PrintDialogSettings &settings,
                      QPrinter *printer) override;
     bool fontDialog(QWidget *parent, FontDialogSettings &settings) override;
+    QColor colourDialog(QWidget *parent, const QColor &initial) override;
     int choice(QWidget *parent, const ChoiceDialogSettings &settings) override;
+    std::unique_ptr<WorkProgress> progress(QWidget *parent,
+                                           const ProgressDialogSettings &settings) override;
 
     void queueAnswer(QMessageBox::StandardButton answer) { answers.append(answer); }
 
@@ -55,7 +58,17 @@ public:
     QColor chosenColour;
     QList<FontDialogSettings> fontDialogs; // as each font dialog was shown
 
+    // Colour dialogs: each takes the next colour (an invalid one cancels; an empty queue too).
+    QList<QColor> colours;
+    QList<QColor> colourDialogs; // the colour each colour dialog started from
+
     // Choice dialogs: each takes the next index (-1 cancels; an empty queue too).
     QList<int> choices;
     QList<ChoiceDialogSettings> choiceDialogs; // as each choice dialog was shown
+
+    // Progress dialogs: the user stops the work at the step numbered `stopAtStep` (counting
+    // from 1 over every dialog; 0 never stops). `progressSteps` counts the steps shown.
+    int stopAtStep = 0;
+    int progressSteps = 0;
+    QList<ProgressDialogSettings> progressDialogs; // as each progress dialog was shown
 };

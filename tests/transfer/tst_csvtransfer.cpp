@@ -1,3 +1,4 @@
+#include "numbers/boxtext.h"
 #include "store/simdatabase.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"
@@ -33,6 +34,12 @@ private slots:
     void damagedFileWritesNothing();
     void failedStoreInTheMiddleWritesNothing();
     void stoppedOrFailedExportKeepsTheEarlierFile();
+    void formulaLikeTextsStayTextAndComeBack_data();
+    void formulaLikeTextsStayTextAndComeBack();
+    void spreadsheetFileFromAJapaneseSystemReadsAsTheWindowsRead();
+    void hugeFieldIsRefusedQuotedShort_data();
+    void hugeFieldIsRefusedQuotedShort();
+    void stoppedImportWritesNothing();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -199,41 +206,43 @@ void tst_CsvTransfer::resultsAreTheComputeButtons_data()
     QTest::addColumn<QString>("remark");
 
     const auto described = RuleSet::Described;
-    QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld")
+    QTest::newRow("the domestic example: a profit of 160,160 with the tax withheld, as numbers")
         << u"kokunaikabu"_qs << described << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥1,240"_qs,
-                       u"¥1,200"_qs,     u"¥12,600"_qs,    u"¥160,160"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"1240"_qs,
+                       u"1200"_qs,    u"12600"_qs,   u"160160"_qs}
         << QString();
-    QTest::newRow("the domestic example under today's rules: 20.315 % of the gain")
+    QTest::newRow("the domestic example under today's rules: 26,452 + 8,636 yen of tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
-                       u"¥0"_qs,         u"¥35,088"_qs,    u"¥137,632"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
+                       u"0"_qs,       u"35088"_qs,   u"137632"_qs}
         << QString();
     QTest::newRow("the domestic example in NISA pays no tax on the gain")
         << u"kokunaikabu"_qs << RuleSet::CurrentNisa << Changes{}
-        << QStringList{u"¥1,000,000"_qs, u"¥1,200,000"_qs, u"¥24,800"_qs, u"¥2,480"_qs,
-                       u"¥0"_qs,         u"¥0"_qs,         u"¥172,720"_qs}
+        << QStringList{u"1000000"_qs, u"1200000"_qs, u"24800"_qs, u"2480"_qs,
+                       u"0"_qs,       u"0"_qs,       u"172720"_qs}
         << QString();
     QTest::newRow("a domestic record without a selling price computes nothing")
         << u"kokunaikabu"_qs << described << Changes{{u"urine"_qs, QVariant()}} << QStringList(7)
         << u"買値、株数、売値を入力してください。"_qs;
     QTest::newRow("a fixed-term deposit of a million at half a percent for a year")
-        << u"teikij"_qs << described << Changes{} << QStringList{u"¥5,000"_qs, u"¥4,000"_qs}
+        << u"teikij"_qs << described << Changes{} << QStringList{u"5000"_qs, u"4000"_qs}
         << QString();
-    QTest::newRow("the same deposit under today's rules keeps what 20.315 % leaves")
-        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"¥5,000"_qs, u"¥3,984"_qs}
+    QTest::newRow("the same deposit under today's rules keeps what 765 + 250 yen of tax leave")
+        << u"teikij"_qs << RuleSet::Current << Changes{} << QStringList{u"5000"_qs, u"3985"_qs}
         << QString();
     QTest::newRow("a deposit period that is no number is named")
         << u"teikij"_qs << described << Changes{{u"yonyuukikann"_qs, u"一年"_qs}} << QStringList(2)
         << u"預入期間"_qs;
     QTest::newRow("the foreign example has no tax column under the old rules")
         << u"gaikokukabu"_qs << described << Changes{}
-        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, QString(), u"¥15,056"_qs}
-        << QString();
-    QTest::newRow("the foreign example under today's rules: 20.315 % of the yen gain")
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, QString(), u"15056"_qs} << QString();
+    QTest::newRow("the foreign example under today's rules: 2,305 + 752 yen of tax on the yen gain")
         << u"gaikokukabu"_qs << RuleSet::Current << Changes{}
-        << QStringList{u"1,050.00"_qs, u"1,225.00"_qs, u"16.00"_qs, u"¥3,059"_qs, u"¥11,997"_qs}
-        << QString();
+        << QStringList{u"1050"_qs, u"1225"_qs, u"16"_qs, u"3057"_qs, u"11999"_qs} << QString();
+    QTest::newRow("a foreign loss with cents: dollars with their fraction, yen below zero")
+        << u"gaikokukabu"_qs << described
+        << Changes{{u"kaine"_qs, u"10.3"_qs}, {u"kabusuu"_qs, u"3"_qs}}
+        << QStringList{u"31"_qs, u"36.75"_qs, u"16"_qs, QString(), u"-1185"_qs} << QString();
     QTest::newRow("an empty foreign stock record computes nothing")
         << u"gaikokukabu"_qs << described
         << Changes{{u"kaine"_qs, QVariant()}, {u"tts"_qs, QVariant()}} << QStringList(5)
@@ -258,7 +267,7 @@ void tst_CsvTransfer::resultsAreTheComputeButtons()
     QCOMPARE(rows.rows.size(), 2);
     const QStringList header = rows.rows[0];
     const QStringList row = rows.rows[1];
-    const QStringList headers = TableResults::resultHeaders(table);
+    const QStringList headers = TableResults::exportHeaders(table);
     QCOMPARE(header.mid(header.size() - headers.size() - 2),
              QStringList{u"計算ルール"_qs} + headers + QStringList{u"備考"_qs});
     QCOMPARE(row[header.indexOf(u"計算ルール"_qs)], RuleSets::caption(rules));
@@ -316,8 +325,15 @@ void tst_CsvTransfer::damagedFileWritesNothing_data()
                                     << u"3 行目 1 列目"_qs << u"引用符"_qs;
     QTest::newRow("a quote that never closes") << QByteArray("meigaramei,kaine\r\nA,1\r\nB,\"2\r\n")
                                                << u"3 行目 2 列目"_qs << u"閉じられない"_qs;
-    QTest::newRow("not UTF-8") << QByteArray("meigaramei,kaine\r\nA,1\r\n\x83\x67\x83\x88,2\r\n")
-                               << u"3 行目 1 列目"_qs << u"UTF-8"_qs;
+    QTest::newRow("bytes neither UTF-8 nor CP932 say how to save as UTF-8")
+        << QByteArray("meigaramei,kaine\r\nA,1\r\n\x83\x7F,2\r\n") << u"3 行目 1 列目"_qs
+        << u"「CSV UTF-8 (コンマ区切り)」の形式を選んで保存し直して"_qs;
+    QTest::newRow("a NUL byte is named with its row and column")
+        << QByteArray("meigaramei,kaine\r\nA,1\r\nB,1\0\r\n", 29) << u"3 行目 2 列目"_qs
+        << u"NUL 文字"_qs;
+    QTest::newRow("a long unknown header is quoted to 40 characters")
+        << (QByteArray("meigaramei,") + QByteArray(100, 'x') + "\r\n") << u"1 行目 2 列目"_qs
+        << u"見出し「%1…」"_qs.arg(QString(40, u'x'));
     QTest::newRow("an empty file") << QByteArray() << QString() << u"ファイルが空です"_qs;
     QTest::newRow("only a byte-order mark")
         << QByteArray("\xEF\xBB\xBF") << QString() << u"ファイルが空です"_qs;
@@ -325,8 +341,8 @@ void tst_CsvTransfer::damagedFileWritesNothing_data()
         << QByteArray("kaine,kounyuubi\r\n1,2026-12-13\r\n1,2026-02-30\r\n")
         << u"3 行目 2 列目（kounyuubi）"_qs << u"「2026-02-30」は日付"_qs;
     QTest::newRow("a date in another form")
-        << QByteArray("kounyuubi\r\n2026/12/13\r\n") << u"2 行目 1 列目（kounyuubi）"_qs
-        << u"日付（YYYY-MM-DD）"_qs;
+        << QByteArray("kounyuubi\r\n13.12.2026\r\n") << u"2 行目 1 列目（kounyuubi）"_qs
+        << u"「13.12.2026」は日付ではありません（2026-01-05、2026/01/05 または 2026/1/5"_qs;
 }
 
 void tst_CsvTransfer::damagedFileWritesNothing()
@@ -424,6 +440,142 @@ void tst_CsvTransfer::stoppedOrFailedExportKeepsTheEarlierFile()
     QVERIFY(hashOf(target) != earlier);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              (QStringList{u"earlier.csv"_qs, u"kanelogica.db"_qs}));
+}
+
+void tst_CsvTransfer::formulaLikeTextsStayTextAndComeBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("cell"); // as the export writes it
+
+    QTest::newRow("a sum is written after an apostrophe") << u"=1+1"_qs << QByteArray("'=1+1");
+    QTest::newRow("a telephone number with a plus") << u"+81-3"_qs << QByteArray("'+81-3");
+    QTest::newRow("a name that looks like a negative number") << u"-5"_qs << QByteArray("'-5");
+    QTest::newRow("an at sign function") << u"@SUM(A1)"_qs << QByteArray("'@SUM(A1)");
+    QTest::newRow("a leading tab") << u"\tA"_qs << QByteArray("'\tA");
+    QTest::newRow("a leading carriage return is quoted as well")
+        << u"\rA"_qs << QByteArray("\"'\rA\"");
+    QTest::newRow("a name that begins with an apostrophe keeps it")
+        << u"'=x"_qs << QByteArray("''=x");
+    QTest::newRow("a sign inside a name is left alone") << u"A=B"_qs << QByteArray("A=B");
+}
+
+void tst_CsvTransfer::formulaLikeTextsStayTextAndComeBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, cell);
+    const QString source = makeDatabase(u"source.db"_qs, 1);
+    {
+        SimDatabase db;
+        QVERIFY(db.open(source, u"teikij"_qs));
+        QVERIFY(db.update(1, {{u"meisyo"_qs, name}, {u"gannkinn"_qs, u"-5"_qs}}));
+    }
+    const QByteArray first = exported(source, u"teikij"_qs);
+    // The name is text for a spreadsheet; the negative principal stays a number.
+    QVERIFY2(first.contains("\r\n" + cell + ",2026-12-13,-5,"), first.constData());
+
+    const QString csv = path(u"records.csv"_qs);
+    writeFile(csv, first);
+    const QString fresh = makeDatabase(u"fresh.db"_qs, 0);
+    const CsvImport::Outcome outcome = CsvImport::importFile(
+        fresh, u"teikij"_qs, csv, SimDatabase::Placement::EmptyRecordsFirst);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(column(fresh, u"teikij"_qs, u"meisyo"_qs), QStringList{name});
+    QCOMPARE(exported(fresh, u"teikij"_qs), first);
+}
+
+void tst_CsvTransfer::spreadsheetFileFromAJapaneseSystemReadsAsTheWindowsRead()
+{
+    // CP932 without a byte-order mark, CR LF, quoted fields with commas, dates as 2026/1/5,
+    // amounts as "1,000", "\1,200" (the yen sign of CP932), "￥1,200" and full-width digits.
+    const QString fixture = QFINDTESTDATA("excel-japanese.csv");
+    QVERIFY(!fixture.isEmpty());
+    const QString database = makeDatabase(u"kanelogica.db"_qs, 0);
+    const CsvImport::Outcome outcome = CsvImport::importFile(database, u"kokunaikabu"_qs, fixture,
+                                                             SimDatabase::Placement::Append);
+    QVERIFY2(outcome.ok, qPrintable(outcome.message));
+    QCOMPARE(outcome.appended, 3);
+
+    QCOMPARE(column(database, u"kokunaikabu"_qs, u"kounyuubi"_qs),
+             (QStringList{u"2026-01-05"_qs, u"2026-12-31"_qs, u"2026-02-03"_qs}));
+    QCOMPARE(column(database, u"kokunaikabu"_qs, u"meigaramei"_qs),
+             (QStringList{u"トヨタ自動車, 普通株"_qs, u"ソニーグループ"_qs, u"任天堂"_qs}));
+    // The boxes show the amounts as the spreadsheet wrote them and read them as numbers.
+    const QStringList kaine = column(database, u"kokunaikabu"_qs, u"kaine"_qs);
+    const QStringList urine = column(database, u"kokunaikabu"_qs, u"urine"_qs);
+    QCOMPARE(kaine, (QStringList{u"1,000"_qs, u"¥1,500"_qs, u"1000"_qs}));
+    QCOMPARE(urine, (QStringList{u"¥1,200"_qs, u"１，８００"_qs, u"￥1,200"_qs}));
+    const QList<double> bought = {1000, 1500, 1000};
+    const QList<double> sold = {1200, 1800, 1200};
+    for (qsizetype i = 0; i < 3; ++i) {
+        QCOMPARE(BoxText::readDouble(kaine[i]), std::optional<double>(bought[i]));
+        QCOMPARE(BoxText::readDouble(urine[i]), std::optional<double>(sold[i]));
+    }
+
+    // The first record is the domestic example: the export computes its profit of 160,160.
+    const CsvReader::Result rows = CsvReader::read(exported(database, u"kokunaikabu"_qs));
+    QVERIFY(rows.ok);
+    const qsizetype profit = rows.rows[0].indexOf(u"損益額(円)"_qs);
+    QVERIFY(profit > 0);
+    QCOMPARE(rows.rows[1][profit], u"160160"_qs);
+}
+
+void tst_CsvTransfer::hugeFieldIsRefusedQuotedShort_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("a 50 MB header field")
+        << QByteArray("meisyo,\"") << 'x' << QByteArray("\"\r\n") << u"1 行目 2 列目"_qs;
+    QTest::newRow("a 50 MB name") << QByteArray("meisyo,gannkinn\r\n") << 'x'
+                                  << QByteArray(",1\r\n") << u"2 行目 1 列目"_qs;
+    QTest::newRow("a 50 MB line of empty fields")
+        << QByteArray("meisyo\r\n") << ',' << QByteArray("\r\n") << u"2 行目"_qs;
+}
+
+void tst_CsvTransfer::hugeFieldIsRefusedQuotedShort()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(char, filler);
+    QFETCH(QByteArray, end);
+    QFETCH(QString, where);
+    QByteArray bytes = start;
+    bytes.append(QByteArray(50 * 1024 * 1024, filler));
+    bytes.append(end);
+    const CsvImport::Plan plan = CsvImport::read(u"teikij"_qs, bytes);
+    QVERIFY(!plan.ok);
+    QVERIFY2(plan.problem.startsWith(where), qPrintable(plan.problem));
+    QVERIFY2(plan.problem.size() < 200, qPrintable(plan.problem.left(300)));
+}
+
+void tst_CsvTransfer::stoppedImportWritesNothing()
+{
+    QByteArray bytes = "meisyo,gannkinn\r\n";
+    for (int i = 0; i < 5000; ++i)
+        bytes += "name " + QByteArray::number(i) + "," + QByteArray::number(i) + "\r\n";
+    const QString csv = path(u"large.csv"_qs);
+    writeFile(csv, bytes);
+    const QString database = makeDatabase(u"kanelogica.db"_qs, 3);
+    const QByteArray before = hashOf(database);
+
+    // Stopped while the file is read, and stopped while the records are written.
+    for (const int stopAt : {1, 3}) {
+        int steps = 0;
+        qint64 last = -1;
+        const CsvImport::Outcome outcome
+            = CsvImport::importFile(database, u"teikij"_qs, csv, SimDatabase::Placement::Append,
+                                    [&](qint64 done, qint64 total) {
+                                        last = done;
+                                        return total == 1000 && ++steps < stopAt;
+                                    });
+        QVERIFY(!outcome.ok);
+        QVERIFY(outcome.cancelled);
+        QCOMPARE(steps, stopAt);
+        QVERIFY2(stopAt == 1 ? last <= 500 : last > 500, qPrintable(QString::number(last)));
+        QCOMPARE(outcome.message, u"読み込みを中止しました。データベースは変更していません。"_qs);
+        QCOMPARE(hashOf(database), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTransfer)

@@ -7,6 +7,7 @@
 #include "transfer/recordtransfer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -27,6 +28,9 @@ private slots:
     void exportProposesTheCalculatorUsedLastAndStoresWhatIsShown();
     void importAsksWhereAndRefusesATableWithAnOpenWindow();
     void backupProposesADatedNameAndSaysWhereItWent();
+    void importShowsItsProgressAndStopsWithNothingWritten();
+    void fileFailuresAreNamedInJapanese_data();
+    void fileFailuresAreNamedInJapanese();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -119,7 +123,7 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFmeisyo,yonyuubi,yokintsuuka,gankin,"));
     QVERIFY(csv.contains(u"\r\n米ドル定期,"_qs.toUtf8()));
-    QVERIFY(csv.contains(u",ttb,計算ルール,元本（外貨建て）,"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",ttb,計算ルール,元本(外貨),"_qs.toUtf8()));
     QCOMPARE(csv.count(u",現行制度・NISA,"_qs.toUtf8()), 50);
 }
 
@@ -180,6 +184,88 @@ void tst_RecordTransfer::backupProposesADatedNameAndSaysWhereItWent()
     transfer.backup();
     QVERIFY2(m_dialogs->messages.last().contains(u"作成できません"_qs),
              qPrintable(m_dialogs->messages.last()));
+}
+
+void tst_RecordTransfer::importShowsItsProgressAndStopsWithNothingWritten()
+{
+    RecordTransfer transfer(m_main.get());
+    const QString csv = m_dir->filePath(u"large.csv"_qs);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("meisyo,gannkinn\r\n");
+    for (int i = 0; i < 3000; ++i)
+        file.write("預金 " + QByteArray::number(i) + "," + QByteArray::number(i * 1000) + "\r\n");
+    file.close();
+    SimDatabase::create(SimDatabase::programFile(), nullptr);
+    const QByteArray before = contents(SimDatabase::programFile());
+
+    // 中止 while the records are being written.
+    m_dialogs->choices = {1, 1};
+    m_dialogs->fileNames = {csv};
+    m_dialogs->stopAtStep = 3;
+    transfer.importTable();
+    QCOMPARE(m_dialogs->progressDialogs.size(), 1);
+    QCOMPARE(m_dialogs->progressDialogs[0].cancelText, u"中止"_qs);
+    QCOMPARE(m_dialogs->progressDialogs[0].title, u"CSV 読み込み"_qs);
+    QCOMPARE(m_dialogs->progressSteps, 3);
+    QCOMPARE(m_dialogs->messages.last(),
+             u"読み込みを中止しました。データベースは変更していません。"_qs);
+    QCOMPARE(contents(SimDatabase::programFile()), before);
+
+    m_dialogs->choices = {1, 1};
+    m_dialogs->fileNames = {csv};
+    m_dialogs->stopAtStep = 0;
+    transfer.importTable();
+    QCOMPARE(
+        m_dialogs->messages.last(),
+        u"国内定期預金に 3000 件のレコードを読み込みました（空のレコードへ 0 件、追加 3000 件）。"_qs);
+}
+
+void tst_RecordTransfer::fileFailuresAreNamedInJapanese_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("file"); // in the temporary folder
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("an import of a file that is not there")
+        << u"import"_qs << u"missing.csv"_qs
+        << u"ファイル「%1」を読み込めません。ファイルまたはフォルダーが見つかりません（"_qs;
+    QTest::newRow("an import of a folder")
+        << u"import"_qs << u"folder"_qs
+        << u"ファイル「%1」を読み込めません。その名前はフォルダーです"_qs;
+    QTest::newRow("an export into a folder that is not there")
+        << u"export"_qs << u"missing/out.csv"_qs
+        << u"ファイル「%1」に書き出せません。ファイルまたはフォルダーが見つかりません"_qs;
+    QTest::newRow("an export onto a folder")
+        << u"export"_qs << u"folder"_qs
+        << u"ファイル「%1」に書き出せません。その名前はフォルダーです"_qs;
+    QTest::newRow("a backup onto a folder")
+        << u"backup"_qs << u"folder"_qs
+        << u"バックアップ ファイル「%1」を作成できません。その名前はフォルダーです。"_qs;
+}
+
+void tst_RecordTransfer::fileFailuresAreNamedInJapanese()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_qs));
+    SimDatabase::create(SimDatabase::programFile(), nullptr);
+    RecordTransfer transfer(m_main.get());
+    const QString path = m_dir->filePath(file);
+    m_dialogs->fileNames = {path};
+    if (command == u"import") {
+        m_dialogs->choices = {1, 0};
+        transfer.importTable();
+    } else if (command == u"export") {
+        m_dialogs->choices = {1};
+        transfer.exportTable();
+    } else {
+        transfer.backup();
+    }
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const QString shown = m_dialogs->messages[0];
+    QVERIFY2(shown.startsWith(message.arg(QDir::toNativeSeparators(path))), qPrintable(shown));
 }
 
 QTEST_MAIN(tst_RecordTransfer)
