@@ -113,9 +113,9 @@ QString rowOf(const Trade &trade)
         security = trade.code.trimmed();
     else if (!trade.code.trimmed().isEmpty())
         security += u"（%1）"_qs.arg(trade.code.trimmed());
-    return u"約定日 %1、銘柄 %2、数量 %3 の%4"_qs.arg(trade.tradeDate.toString(u"yyyy/MM/dd"_qs),
-                                                    security, trade.quantity.toString(),
-                                                    TradeSides::caption(trade.side));
+    return u"約定日 %1、銘柄 %2、数量 %3 の%4"_qs.arg(
+        trade.tradeDate.toString(u"yyyy/MM/dd"_qs), security, trade.quantity.toString(),
+        trade.side == TradeSide::Buy ? u"買い"_qs : u"売り"_qs);
 }
 
 } // namespace

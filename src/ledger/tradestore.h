@@ -55,6 +55,7 @@ public:
 private:
     struct Private;
     bool addTable();
+    bool failOpen(const QSqlError &error);
     bool fail(const QSqlError &error);
     bool fail(const QString &why);
 
