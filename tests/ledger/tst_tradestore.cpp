@@ -3,6 +3,7 @@
 #include "store/simdatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ private slots:
     void everyColumnRoundTrips();
     void insertAllIsAllOrNothing_data();
     void insertAllIsAllOrNothing();
+    void killedImportLeavesTheTableAsItWas();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -282,6 +284,45 @@ void TestTradeStore::insertAllIsAllOrNothing()
     QList<Trade> one{plainTrade(5)};
     QVERIFY2(store.insertAll(one), qPrintable(store.errorString()));
     QCOMPARE(store.count(), 2);
+}
+
+// What a program killed in the middle of an import leaves on the disk is the file as it is at
+// that moment with its journal beside it: a copy of both taken half way through a long import
+// opens with the table as it was before.
+void TestTradeStore::killedImportLeavesTheTableAsItWas()
+{
+    TradeStore store;
+    QVERIFY2(store.open(m_path), qPrintable(store.errorString()));
+    Trade first = plainTrade(0);
+    QVERIFY(store.insert(first));
+    const qint64 sizeBefore = QFileInfo(m_path).size();
+
+    // Long memos, so that the import outgrows SQLite's cache and writes into the file before it
+    // commits.
+    QList<Trade> trades;
+    for (int n = 0; n < 5000; ++n) {
+        trades.append(plainTrade(n));
+        trades.last().memo = QString(2000, QChar(u'あ' + n % 50));
+    }
+    const QString killed = m_dir->filePath(u"killed.db"_qs);
+    const auto copyHalfWay = [&](int done, int) {
+        if (done == 4000) {
+            QFile::copy(m_path, killed);
+            QFile::copy(m_path + u"-journal"_qs, killed + u"-journal"_qs);
+        }
+        return done < 4000;
+    };
+    bool cancelled = false;
+    QVERIFY(!store.insertAll(trades, copyHalfWay, &cancelled));
+    QVERIFY(cancelled);
+    store.close();
+    QVERIFY(QFileInfo::exists(killed + u"-journal"_qs));
+    QVERIFY(QFileInfo(killed).size() > sizeBefore); // the half-done import reached the file
+
+    QVERIFY2(store.open(killed), qPrintable(store.errorString()));
+    QList<Trade> read;
+    QVERIFY2(store.readAll(&read), qPrintable(store.errorString()));
+    QCOMPARE(read, QList<Trade>{first});
 }
 
 QTEST_GUILESS_MAIN(TestTradeStore)
