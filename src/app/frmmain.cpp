@@ -18,6 +18,8 @@
 #include "domestic_stock/kokunaikabu.h"
 #include "foreign_stock/gaikokukabu.h"
 #include "rules/rulesetchoice.h"
+#include "store/programfolder.h"
+#include "taxyearwindow/taxyearwindow.h"
 #include "transfer/recordtransfer.h"
 
 #include <QAction>
@@ -97,6 +99,16 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connectCalculator<kokunaiteiki>(m_menus->mnuTekij, m_menus->mnuGraphTekij);
     connectCalculator<gaikokukabu>(m_menus->mnuKabug, m_menus->mnuGraphKabug);
     connectCalculator<gaikayokin>(m_menus->mnuYoking, m_menus->mnuGraphYoking);
+    // 年間損益と税金: one window, brought forward when it is open already.
+    connect(m_menus->mnuNenkan, &QAction::triggered, this, [this] {
+        if (!m_taxYear) {
+            m_taxYear = new TaxYearWindow(this);
+            m_taxYear->load(ProgramFolder::databaseFile());
+        }
+        m_taxYear->show();
+        m_taxYear->raise();
+        m_taxYear->activateWindow();
+    });
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class CalculatorCharts;
 class QAction;
@@ -17,6 +18,7 @@ class QMdiSubWindow;
 class QSettings;
 class RecordTransfer;
 class RuleSetChoice;
+class TaxYearWindow;
 class WindowMenu;
 class WindowPlacement;
 
@@ -100,4 +102,5 @@ private:
     RuleSetChoice *m_ruleSets = nullptr;
     RecordTransfer *m_recordTransfer = nullptr;
     CalculatorCharts *m_charts = nullptr;
+    QPointer<TaxYearWindow> m_taxYear;
 };
