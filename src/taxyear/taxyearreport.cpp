@@ -103,7 +103,19 @@ QList<Table> tables(const QList<Trade> &trades, const QList<CostBasis::Sale> &sa
     line(u"源泉徴収済み (住民税)"_qs, yen(p.withheldLocal), yen(p.withheldLocal));
     line(u"還付・追加納付 (所得税・復興特別所得税)"_qs, yen(0), dueText(p.nationalDue));
     line(u"還付・追加納付 (住民税)"_qs, yen(0), dueText(p.localDue));
-    line(u"翌年へ繰り越す損失"_qs, yen(0), yen(p.lossLeft));
+    // What a return carries into the next year: the year's own loss and what is left of the
+    // earlier ones that have not served their three years.
+    qint64 carriedOn = p.lossLeft;
+    for (const TaxYear::CarriedLoss &loss : p.carriedIn) {
+        qint64 used = 0;
+        for (const TaxYear::CarriedLoss &u : p.carryUsed) {
+            if (u.originYear == loss.originYear)
+                used += u.amount;
+        }
+        if (loss.originYear + TaxRules::lossCarryYears > year)
+            carriedOn += loss.amount - used;
+    }
+    line(u"翌年へ繰り越す損失"_qs, yen(0), yen(carriedOn));
     if (p.returnRequired)
         line(u"注意"_qs, u"源泉徴収のない口座の利益は申告が必要です"_qs, QString());
     if (!p.modelled)

@@ -260,10 +260,13 @@ void TaxYearWindow::refresh()
             for (int c = 0; c < table.rows[r].size(); ++c) {
                 const QString &text = table.rows[r][c];
                 auto *item = new QTableWidgetItem(text);
-                if (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
-                    || text.startsWith(u"還付"_qs) || text.startsWith(u"納付"_qs))
+                const bool amount = c > 0
+                                    && (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
+                                        || text.startsWith(u"還付"_qs)
+                                        || text.startsWith(u"納付"_qs));
+                if (amount)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (text.startsWith(u"-¥"_qs) || text.startsWith(u"還付"_qs))
+                if (amount && (text.startsWith(u"-¥"_qs) || text.startsWith(u"還付"_qs)))
                     item->setForeground(QColor(0xb0, 0, 0));
                 view->setItem(r, c, item);
             }

@@ -151,6 +151,7 @@ void tst_TaxYearWindow::aYearWorkedThroughTheWindow()
     QCOMPARE(rowOf(filing, u"還付・追加納付 (所得税・復興特別所得税)"_qs).at(2),
              u"還付 ¥24,503"_qs);
     QCOMPARE(rowOf(filing, u"還付・追加納付 (住民税)"_qs).at(2), u"還付 ¥8,000"_qs);
+    QCOMPARE(rowOf(filing, u"翌年へ繰り越す損失"_qs).at(2), u"¥140,000"_qs);
     QCOMPARE(rowOf(table(3), u"2024"_qs),
              (QStringList{u"2024"_qs, u"¥300,000"_qs, u"¥160,000"_qs, u"¥140,000"_qs, QString(),
                           u"2027"_qs}));
