@@ -5,6 +5,7 @@
 #include "widgets/dialogs.h"
 
 #include <QBoxLayout>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -294,10 +295,12 @@ void TaxYearWindow::fillChart()
     }
     chart->addSeries(gain);
     chart->addSeries(withheld);
-    auto *months = new QValueAxis;
+    // The month captions are labels of their own: a printf format takes no kanji.
+    auto *months = new QCategoryAxis;
     months->setRange(1, 12);
-    months->setTickCount(12);
-    months->setLabelFormat(u"%d月"_qs);
+    months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int m = 1; m <= 12; ++m)
+        months->append(u"%1月"_qs.arg(m), m);
     auto *amounts = new QValueAxis;
     amounts->setRange(double(low), double(high == low ? low + 1 : high));
     amounts->setLabelFormat(u"%.0f"_qs);
