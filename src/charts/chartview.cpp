@@ -28,8 +28,6 @@ namespace {
 constexpr int wantedTicks = 7;
 // The tint lets the grid and the curve show through.
 constexpr int tintAlpha = 90;
-// Around the title block of a saved image.
-constexpr double titleMargin = 10;
 
 struct Range
 {

@@ -6,8 +6,17 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Around the title block of a saved image.
+constexpr double titleMargin = 10;
+
+} // namespace
 
 QStringList ChartView::titleBlock(const QDate &date) const
 {
