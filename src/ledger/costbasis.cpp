@@ -195,7 +195,7 @@ Result compute(const QList<Trade> &trades)
         if (trade->quantity > pool.quantity)
             return refuse(
                 *trade,
-                u"は、その日の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
+                u"は、その時点の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
                     .arg(pool.quantity.toString()));
         // Proceeds and fee each at the buying rate (TTB) for a foreign sale, cut to the yen.
         const auto proceeds = yenOf(amount, *trade);
