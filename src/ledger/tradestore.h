@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ledger/trade.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// The table `torihiki` of kanelogica.db: the user's trades. Opening an older file adds the table
+// (in one transaction, touching none of the calculator tables); a new file is made as the
+// calculators make it, and gains the table the same way. Every column is TEXT (dates ISO,
+// amounts as Decimal::toString, kinds as their captions). One connection of its own.
+class TradeStore
+{
+public:
+    static const QString tableName;          // "torihiki"
+    static const QStringList &columns();      // in the order of the table
+
+    TradeStore();
+    ~TradeStore();
+    TradeStore(const TradeStore &) = delete;
+    TradeStore &operator=(const TradeStore &) = delete;
+
+    // Opens (making the file or the table when missing). False with errorString() in the
+    // user's words; the file is left as it was.
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const;
+    QString errorString() const;
+
+    int count();
+    // Every trade in rowid order; false with errorString() when the read fails.
+    bool readAll(QList<Trade> *trades);
+    // Stores a new trade (its id set on success) / rewrites one / deletes one.
+    bool insert(Trade &trade);
+    bool update(const Trade &trade);
+    bool remove(qint64 id);
+    // Writes all of `trades` in one transaction, or none on failure or when `progress`
+    // returns false (then `cancelled` is set). Ids are set on success.
+    bool insertAll(QList<Trade> &trades,
+                   const std::function<bool(int done, int total)> &progress = {},
+                   bool *cancelled = nullptr);
+};
