@@ -494,12 +494,12 @@ private:
     }
     QString number(int column, std::optional<Decimal> *value) const
     {
-        const QString value_ = text(column);
-        if (value_.isEmpty()) {
+        const QString shown = text(column);
+        if (shown.isEmpty()) {
             value->reset();
             return {};
         }
-        *value = Decimal::parse(value_);
+        *value = Decimal::parse(shown);
         if (!*value)
             return problem(column, u"「%1」は数として読めません"_qs.arg(excerpt(field(column))));
         return {};

@@ -45,6 +45,17 @@ QStringList offeredTables()
     return TableResults::tableNames() + QStringList{TradeStore::tableName};
 }
 
+// Whether the ledger's window is open: it would go on showing the trades as they were.
+bool ledgerWindowOpen()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->objectName() == TradeStore::tableName)
+            return true;
+    }
+    return false;
+}
+
 QString captionOf(const QString &table)
 {
     return table == TradeStore::tableName ? LedgerCsv::caption : TableResults::caption(table);
@@ -63,7 +74,9 @@ RecordTransfer::RecordTransfer(QWidget *window, RuleSetChoice *ruleSets)
 void RecordTransfer::noteActiveWindow()
 {
     if (QWidget *active = QApplication::activeWindow()) {
-        const QString table = TableResults::tableOfWindow(active->objectName());
+        const QString table = active->objectName() == TradeStore::tableName
+                                  ? TradeStore::tableName
+                                  : TableResults::tableOfWindow(active->objectName());
         if (!table.isEmpty())
             m_lastTable = table;
     }
@@ -158,6 +171,11 @@ void RecordTransfer::importTable()
     if (table.isEmpty())
         return;
     if (table == TradeStore::tableName) {
+        if (ledgerWindowOpen()) {
+            showMessage(m_window, u"%1のウィンドウが開いています。ウィンドウを閉じてから"
+                                  u"読み込んでください。"_qs.arg(LedgerCsv::caption));
+            return;
+        }
         importTrades();
         return;
     }
