@@ -200,7 +200,7 @@ void tst_BrokerImport::theExportReadsBackAsItWasWritten()
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QVERIFY(csv.contains(u"約定日,受渡日,証券会社,口座区分,銘柄コード,銘柄名,売買,数量,単価,通貨,"
                          u"為替レート,手数料,税額,メモ\r\n2025-03-12,"_qs.toUtf8()));
-    QVERIFY(csv.contains(u",'=HYPERLINK(\"\"x\"\")\"\r\n"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",\"'=HYPERLINK(\"\"x\"\")\"\r\n"_qs.toUtf8()));
     QVERIFY(csv.contains(u",\"'-架空, \"\"株\"\"\","_qs.toUtf8()));
     QCOMPARE(csv.count("\r\n"), 6);
     QCOMPARE(rows(previewed(csv)), rows(trades));

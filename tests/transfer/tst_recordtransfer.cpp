@@ -228,6 +228,17 @@ void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
 {
     RecordTransfer transfer(m_main.get());
     const QString sbi = QFINDTESTDATA("sbi-yakujou.csv");
+    {
+        QWidget window;
+        window.setObjectName(u"torihiki"_qs);
+        window.show();
+        m_dialogs->choices = {4};
+        transfer.importTable();
+        QCOMPARE(m_dialogs->messages.last(),
+                 u"取引履歴のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
+        QVERIFY(m_dialogs->openDialogs.isEmpty());
+        m_dialogs->messages.clear();
+    }
 
     // The preview is answered No: nothing is written.
     m_dialogs->choices = {4};
