@@ -229,9 +229,26 @@ QList<Format> buildFormats()
     return formats;
 }
 
+// The formats with their rules' values as the rows' values are compared: normalised once.
+QList<Format> normalisedFormats()
+{
+    QList<Format> formats = buildFormats();
+    for (Format &format : formats) {
+        for (ValueRule &rule : format.kinds)
+            rule.text = normal(rule.text);
+        for (ValueRule &rule : format.sides)
+            rule.text = normal(rule.text);
+        for (AccountRule &rule : format.accounts) {
+            rule.held = normal(rule.held);
+            rule.taxed = normal(rule.taxed);
+        }
+    }
+    return formats;
+}
+
 const QList<Format> &knownFormats()
 {
-    static const QList<Format> formats = buildFormats();
+    static const QList<Format> formats = normalisedFormats();
     return formats;
 }
 
@@ -315,8 +332,7 @@ Positions positionsOf(const Format &format, const QHash<QString, int> &header)
 
 bool matches(const QString &value, const ValueRule &rule)
 {
-    const QString text = normal(rule.text);
-    return rule.prefix ? value.startsWith(text) : value == text;
+    return rule.prefix ? value.startsWith(rule.text) : value == rule.text;
 }
 
 // Reads the rows after the header into trades, or stops at the first it cannot read.
@@ -509,7 +525,7 @@ private:
         const QString held = text(m_at.account);
         const QString taxed = text(m_at.taxKind);
         for (const AccountRule &rule : m_format.accounts) {
-            if (normal(rule.held) == held && (rule.taxed.isEmpty() || normal(rule.taxed) == taxed)) {
+            if (rule.held == held && (rule.taxed.isEmpty() || rule.taxed == taxed)) {
                 *kind = rule.kind;
                 *assumed = rule.assumed;
                 return {};
