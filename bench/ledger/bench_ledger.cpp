@@ -66,8 +66,8 @@ int main(int argc, char **argv)
     std::printf("insertAll of %lld trades: %lld ms (%s, %d progress calls)\n",
                 qlonglong(trades.size()), qlonglong(insertMs), written ? "written" : "FAILED",
                 progressCalls);
-    std::printf("readAll of %lld trades: %lld ms (%s)\n", qlonglong(read.size()),
-                qlonglong(readMs), readBack ? "read" : "FAILED");
+    std::printf("readAll of %lld trades: %lld ms (%s)\n", qlonglong(read.size()), qlonglong(readMs),
+                readBack ? "read" : "FAILED");
 
     QList<Trade> ledger;
     for (int i = 0; i < 100'000; ++i)

@@ -193,8 +193,10 @@ Result compute(const QList<Trade> &trades)
         }
 
         if (trade->quantity > pool.quantity)
-            return refuse(*trade, u"は、その日の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
-                                      .arg(pool.quantity.toString()));
+            return refuse(
+                *trade,
+                u"は、その時点の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
+                    .arg(pool.quantity.toString()));
         // Proceeds and fee each at the buying rate (TTB) for a foreign sale, cut to the yen.
         const auto proceeds = yenOf(amount, *trade);
         const auto fee = yenOf(Wide(trade->fee.units()) * million, *trade);
@@ -245,8 +247,8 @@ Result compute(const QList<Trade> &trades)
         holding.name = pool.name;
         holding.currency = pool.currency;
         holding.quantity = pool.quantity;
-        holding.bookValue = yen(Wide(pool.carried) + pool.purchases)
-                                .value_or(std::numeric_limits<qint64>::max());
+        holding.bookValue
+            = yen(Wide(pool.carried) + pool.purchases).value_or(std::numeric_limits<qint64>::max());
         result.holdings.append(holding);
     }
     return result;

@@ -70,7 +70,9 @@ QList<QVariant> valuesOf(const Trade &trade)
 // The trade a row holds, or the caption of the first column that holds no such value.
 std::optional<Trade> tradeOf(qint64 rowid, const QList<QVariant> &values, QString *badColumn)
 {
-    const auto text = [&](int i) { return values.value(i).toString(); };
+    const auto text = [&](int i) {
+        return values.value(i).toString();
+    };
     const auto date = [&](int i, QDate *out) {
         if (values.value(i).isNull() || text(i).isEmpty()) {
             *out = QDate();
@@ -240,7 +242,7 @@ bool TradeStore::addTable()
         definitions.append(quoted(column) + u" TEXT"_qs);
     if (!query.exec(u"BEGIN IMMEDIATE"_qs)
         || !query.exec(u"CREATE TABLE IF NOT EXISTS %1 (%2)"_qs.arg(quoted(tableName),
-                                                                   definitions.join(u", "_qs)))
+                                                                    definitions.join(u", "_qs)))
         || !query.exec(u"COMMIT"_qs))
         return fail();
     return true;
@@ -249,7 +251,7 @@ bool TradeStore::addTable()
 bool TradeStore::failOpen(const QSqlError &error)
 {
     d->error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(shown(d->path),
-                                                                     reasonOf(error, d->path))
+                                                                         reasonOf(error, d->path))
                + u"ファイルは変更していません。"_qs;
     return false;
 }
@@ -336,9 +338,9 @@ bool TradeStore::readAll(QList<Trade> *trades)
 QString TradeStore::columnOf(const QString &caption)
 {
     static const QStringList captions = {
-        u"約定日"_qs, u"受渡日"_qs, u"証券会社"_qs,   u"口座区分"_qs, u"銘柄コード"_qs,
-        u"銘柄名"_qs, u"売買"_qs,   u"数量"_qs,       u"単価"_qs,     u"通貨"_qs,
-        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs,   u"メモ"_qs,
+        u"約定日"_qs,     u"受渡日"_qs, u"証券会社"_qs, u"口座区分"_qs, u"銘柄コード"_qs,
+        u"銘柄名"_qs,     u"売買"_qs,   u"数量"_qs,     u"単価"_qs,     u"通貨"_qs,
+        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs,     u"メモ"_qs,
     };
     const qsizetype i = captions.indexOf(caption);
     return i < 0 ? QString() : columns().value(i);

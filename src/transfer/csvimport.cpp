@@ -71,6 +71,26 @@ const QHash<QString, QStringList> &numberColumns()
 
 } // namespace
 
+CsvReader::Decoding CsvImport::decodingOf(const QByteArray &bytes, bool *cp932)
+{
+    CsvReader::Decoding decoding;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const bool japanese = !bom && !CsvReader::isUtf8(bytes.constData(), bytes.size());
+    if (cp932)
+        *cp932 = japanese;
+    if (japanese) {
+        const RtfCodePage &page = RtfCodePage::forCodePage(932);
+        decoding.decode = [&page](QByteArrayView field, QString *text) {
+            return page.decode(field, text);
+        };
+        decoding.failure = u"UTF-8 としても Shift-JIS (CP932) としても読めないバイトがあります。"_qs
+                           + saveAsUtf8;
+    } else {
+        decoding.failure = u"UTF-8 の文字として読めないバイトがあります。"_qs + saveAsUtf8;
+    }
+    return decoding;
+}
+
 bool CsvImport::isNumberColumn(const QString &table, const QString &column)
 {
     return numberColumns().value(table).contains(column);
@@ -104,21 +124,8 @@ CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
     passedOver.append(TableResults::remarkHeader);
     passedOver.append(TableResults::ruleSetHeader);
 
-    // UTF-8 when the bytes are UTF-8 throughout (or say so by their byte-order mark); otherwise
-    // CP932, the code page a spreadsheet on a Japanese system saves in.
-    CsvReader::Decoding decoding;
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const bool cp932 = !bom && !CsvReader::isUtf8(bytes.constData(), bytes.size());
-    if (cp932) {
-        const RtfCodePage &page = RtfCodePage::forCodePage(932);
-        decoding.decode = [&page](QByteArrayView field, QString *text) {
-            return page.decode(field, text);
-        };
-        decoding.failure = u"UTF-8 としても Shift-JIS (CP932) としても読めないバイトがあります。"_qs
-                           + saveAsUtf8;
-    } else {
-        decoding.failure = u"UTF-8 の文字として読めないバイトがあります。"_qs + saveAsUtf8;
-    }
+    bool cp932 = false;
+    const CsvReader::Decoding decoding = decodingOf(bytes, &cp932);
     CsvReader::Limits limits;
     limits.columns = int(known->columns.size() + passedOver.size());
     const CsvReader::Progress reading = [&progress](qint64 done, qint64 total) {

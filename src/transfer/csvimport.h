@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/simdatabase.h"
+#include "transfer/csvreader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -56,6 +57,12 @@ public:
     static Outcome importFile(const QString &databasePath, const QString &table,
                               const QString &source, SimDatabase::Placement placement,
                               const Progress &progress = {});
+
+    // How the bytes of a CSV file decode: UTF-8 when they are UTF-8 throughout (or say so by
+    // their byte-order mark); otherwise CP932, the code page a spreadsheet on a Japanese system
+    // saves in, and the one Japanese brokers write their histories in. `cp932` (when given)
+    // tells which.
+    static CsvReader::Decoding decodingOf(const QByteArray &bytes, bool *cp932 = nullptr);
 
     // Whether `column` of `table` holds a number the calculator reads (a price, a rate, ...).
     static bool isNumberColumn(const QString &table, const QString &column);

@@ -170,8 +170,7 @@ void TestCostBasis::workedSequences_data()
     QTest::newRow("a sale delivered in the next year belongs to that year")
         << QList<Trade>{buy("2025-12-01", "100", "1000"),
                         sell("2025-12-29", "100", "1100").settled("2026-01-05")}
-        << QList<SaleFigures>{{1000, 100'000, 110'000, 0, 10'000, 2026}}
-        << QList<HoldingFigures>{};
+        << QList<SaleFigures>{{1000, 100'000, 110'000, 0, 10'000, 2026}} << QList<HoldingFigures>{};
 
     // Broker A's specified account holds 100 at 1,000; broker B's 100 at 2,000. A specified
     // account without withholding at A is the same account: its 100 at 1,300 join A's pool,
@@ -179,10 +178,10 @@ void TestCostBasis::workedSequences_data()
     // 150,000 - 115,000 = 35,000; A carries 100 at 115,000, B keeps its 200,000.
     QTest::newRow("specified accounts are averaged per broker")
         << QList<Trade>{buy("2025-04-01", "100", "1000"),
-                        buy("2025-04-01", "100", "2000").in(AccountKind::SpecifiedWithholding,
-                                                            u"B証券"_qs),
-                        buy("2025-04-02", "100", "1300").in(AccountKind::SpecifiedNoWithholding,
-                                                            u"A証券"_qs),
+                        buy("2025-04-01", "100", "2000")
+                            .in(AccountKind::SpecifiedWithholding, u"B証券"_qs),
+                        buy("2025-04-02", "100", "1300")
+                            .in(AccountKind::SpecifiedNoWithholding, u"A証券"_qs),
                         sell("2025-05-01", "100", "1500")}
         << QList<SaleFigures>{{1150, 115'000, 150'000, 0, 35'000, 2025}}
         << QList<HoldingFigures>{{u"100"_qs, 115'000, 1150}, {u"100"_qs, 200'000, 2000}};
@@ -222,8 +221,9 @@ void TestCostBasis::saleOfMoreThanHeldIsRefused()
     const CostBasis::Result result
         = CostBasis::compute({buy("2025-04-01", "100", "900"), oversell});
     QCOMPARE(result.errorTradeId, oversell.id);
-    QVERIFY2(result.error.contains(u"約定日 2025/06/02、銘柄 トヨタ自動車（7203）、数量 200 の売り"_qs),
-             qPrintable(result.error));
+    QVERIFY2(
+        result.error.contains(u"約定日 2025/06/02、銘柄 トヨタ自動車（7203）、数量 200 の売り"_qs),
+        qPrintable(result.error));
     QVERIFY(result.sales.isEmpty());
     QVERIFY(result.holdings.isEmpty());
 }

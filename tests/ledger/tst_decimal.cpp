@@ -25,25 +25,26 @@ void TestDecimal::parse_data()
     QTest::addColumn<QString>("plain"); // toString of the value read
     QTest::addColumn<qint64>("units");
 
-    QTest::newRow("a whole number reads as itself") << u"1234"_qs << true << u"1234"_qs
-                                                    << qint64(1'234'000'000);
+    QTest::newRow("a whole number reads as itself")
+        << u"1234"_qs << true << u"1234"_qs << qint64(1'234'000'000);
     QTest::newRow("a fraction loses its trailing zeros")
         << u"1234.50"_qs << true << u"1234.5"_qs << qint64(1'234'500'000);
     QTest::newRow("six decimals are held exactly")
         << u"0.000001"_qs << true << u"0.000001"_qs << qint64(1);
-    QTest::newRow("seven decimals are refused") << u"0.0000001"_qs << false << QString() << qint64(0);
+    QTest::newRow("seven decimals are refused")
+        << u"0.0000001"_qs << false << QString() << qint64(0);
     QTest::newRow("grouping commas and a yen sign are read")
         << u"¥1,234,567"_qs << true << u"1234567"_qs << qint64(1'234'567'000'000);
     QTest::newRow("full-width digits, comma, point and yen sign are read")
         << u"￥１，２３４．５"_qs << true << u"1234.5"_qs << qint64(1'234'500'000);
-    QTest::newRow("a full-width minus is a minus") << u"－３"_qs << true << u"-3"_qs
-                                                  << qint64(-3'000'000);
+    QTest::newRow("a full-width minus is a minus")
+        << u"－３"_qs << true << u"-3"_qs << qint64(-3'000'000);
     QTest::newRow("the minus sign U+2212 is a minus")
         << u"\u22122.5"_qs << true << u"-2.5"_qs << qint64(-2'500'000);
     QTest::newRow("a triangle is a minus as brokers print it")
         << u"△1,000"_qs << true << u"-1000"_qs << qint64(-1'000'000'000);
-    QTest::newRow("a minus before the yen sign") << u"-¥500"_qs << true << u"-500"_qs
-                                                << qint64(-500'000'000);
+    QTest::newRow("a minus before the yen sign")
+        << u"-¥500"_qs << true << u"-500"_qs << qint64(-500'000'000);
     QTest::newRow("surrounding spaces, ideographic too")
         << u"\u3000 42 "_qs << true << u"42"_qs << qint64(42'000'000);
     QTest::newRow("a leading point") << u".5"_qs << true << u"0.5"_qs << qint64(500'000);
@@ -51,7 +52,8 @@ void TestDecimal::parse_data()
     QTest::newRow("an empty text is no number") << QString() << false << QString() << qint64(0);
     QTest::newRow("a lone sign is no number") << u"-"_qs << false << QString() << qint64(0);
     QTest::newRow("letters are no number") << u"12a"_qs << false << QString() << qint64(0);
-    QTest::newRow("broker's empty mark is no number") << u"--"_qs << false << QString() << qint64(0);
+    QTest::newRow("broker's empty mark is no number")
+        << u"--"_qs << false << QString() << qint64(0);
     QTest::newRow("a comma at the end is refused") << u"1,"_qs << false << QString() << qint64(0);
     QTest::newRow("a comma in the fraction is refused")
         << u"1.2,3"_qs << false << QString() << qint64(0);
@@ -102,13 +104,13 @@ void TestDecimal::rounding_data()
         << u"2.5"_qs << 0 << Rounding::HalfUp << u"3"_qs;
     QTest::newRow("half up takes a negative half away from zero")
         << u"-2.5"_qs << 0 << Rounding::HalfUp << u"-3"_qs;
-    QTest::newRow("half up keeps less than a half") << u"2.499999"_qs << 0 << Rounding::HalfUp
-                                                    << u"2"_qs;
+    QTest::newRow("half up keeps less than a half")
+        << u"2.499999"_qs << 0 << Rounding::HalfUp << u"2"_qs;
     QTest::newRow("to two places, cents rounded half up")
         << u"10.125"_qs << 2 << Rounding::HalfUp << u"10.13"_qs;
     QTest::newRow("to two places, cut") << u"10.129"_qs << 2 << Rounding::Down << u"10.12"_qs;
-    QTest::newRow("six places change nothing") << u"1.000001"_qs << 6 << Rounding::Up
-                                               << u"1.000001"_qs;
+    QTest::newRow("six places change nothing")
+        << u"1.000001"_qs << 6 << Rounding::Up << u"1.000001"_qs;
 }
 
 void TestDecimal::rounding()
@@ -129,12 +131,12 @@ void TestDecimal::arithmetic_data()
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("difference");
-    QTest::addColumn<QString>("product");        // rounded half up to six places
-    QTest::addColumn<QString>("quotient");       // to two places, half up
+    QTest::addColumn<QString>("product");  // rounded half up to six places
+    QTest::addColumn<QString>("quotient"); // to two places, half up
 
     // 0.1 + 0.2 is exactly 0.3 here, as it is not in binary floating point.
-    QTest::newRow("tenths add exactly") << u"0.1"_qs << u"0.2"_qs << u"0.3"_qs << u"-0.1"_qs
-                                        << u"0.02"_qs << u"0.5"_qs;
+    QTest::newRow("tenths add exactly")
+        << u"0.1"_qs << u"0.2"_qs << u"0.3"_qs << u"-0.1"_qs << u"0.02"_qs << u"0.5"_qs;
     // 1,005 dollars at 150.25 yen: 151,001.25 yen.
     QTest::newRow("dollars times a rate") << u"1005"_qs << u"150.25"_qs << u"1155.25"_qs
                                           << u"854.75"_qs << u"151001.25"_qs << u"6.69"_qs;
@@ -147,8 +149,8 @@ void TestDecimal::arithmetic_data()
     QTest::newRow("a product beyond 64 bits on the way is exact")
         << u"9000000000"_qs << u"1000"_qs << u"9000001000"_qs << u"8999999000"_qs
         << u"9000000000000"_qs << u"9000000"_qs;
-    QTest::newRow("signs multiply") << u"-2.5"_qs << u"4"_qs << u"1.5"_qs << u"-6.5"_qs
-                                    << u"-10"_qs << u"-0.63"_qs;
+    QTest::newRow("signs multiply")
+        << u"-2.5"_qs << u"4"_qs << u"1.5"_qs << u"-6.5"_qs << u"-10"_qs << u"-0.63"_qs;
 }
 
 void TestDecimal::arithmetic()

@@ -122,7 +122,8 @@ void TestTradeStore::tableIsAddedToAnOlderFile()
     {
         SimDatabase calculator;
         QVERIFY(calculator.open(m_path, u"kokunaikabu"_qs));
-        QVERIFY(calculator.update(2, {{u"meigaramei"_qs, u"ソニー"_qs}, {u"kaine"_qs, u"12.5"_qs}}));
+        QVERIFY(
+            calculator.update(2, {{u"meigaramei"_qs, u"ソニー"_qs}, {u"kaine"_qs, u"12.5"_qs}}));
     }
     const QStringList before = calculatorTables(m_path);
     QVERIFY(before.size() > 8);
@@ -198,8 +199,9 @@ void TestTradeStore::everyColumnRoundTrips()
     // Stored as plain text: ISO dates, amounts as written, kinds by their captions, NULL for
     // what the yen trade lacks (its rate, its tax, its memo).
     const QStringList raw = rawTrades(m_path);
-    QCOMPARE(raw.at(1), u"2025-12-29|2026-01-05|B証券, \"米国株\"|NISA成長投資枠|AAPL|アップル|売|0.5|"
-                        u"195.123456|USドル|150.25|0.48|1234|一部売却\n二行目"_qs);
+    QCOMPARE(raw.at(1),
+             u"2025-12-29|2026-01-05|B証券, \"米国株\"|NISA成長投資枠|AAPL|アップル|売|0.5|"
+             u"195.123456|USドル|150.25|0.48|1234|一部売却\n二行目"_qs);
     QCOMPARE(raw.at(2), u"2025-01-07|2025-01-09|A証券|一般|7203|トヨタ自動車|買|100|2001|円|NULL|0|"
                         u"NULL|NULL"_qs);
 
@@ -213,9 +215,9 @@ void TestTradeStore::everyColumnRoundTrips()
 
 void TestTradeStore::insertAllIsAllOrNothing_data()
 {
-    QTest::addColumn<int>("badRow");     // a row without a trade date, or -1
-    QTest::addColumn<bool>("refused");   // the file refuses row 1000
-    QTest::addColumn<int>("cancelAt");   // progress says stop at this count, or -1
+    QTest::addColumn<int>("badRow");   // a row without a trade date, or -1
+    QTest::addColumn<bool>("refused"); // the file refuses row 1000
+    QTest::addColumn<int>("cancelAt"); // progress says stop at this count, or -1
     QTest::addColumn<bool>("written");
 
     QTest::newRow("every row is written") << -1 << false << -1 << true;
@@ -241,9 +243,10 @@ void TestTradeStore::insertAllIsAllOrNothing()
         db.setDatabaseName(m_path);
         QVERIFY(db.open());
         QSqlQuery query(db);
-        QVERIFY2(query.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON torihiki "
-                            u"WHEN NEW.memo = 'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
-                 qPrintable(query.lastError().text()));
+        QVERIFY2(
+            query.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON torihiki "
+                       u"WHEN NEW.memo = 'refuse' BEGIN SELECT RAISE(ABORT, 'refused'); END"_qs),
+            qPrintable(query.lastError().text()));
         query.finish();
         db.close();
     }
@@ -259,7 +262,9 @@ void TestTradeStore::insertAllIsAllOrNothing()
         trades[999].memo = u"refuse"_qs;
     int lastDone = 0;
     const auto progress = [&](int done, int total) {
-        [&] { QCOMPARE(total, 1200); }();
+        [&] {
+            QCOMPARE(total, 1200);
+        }();
         lastDone = done;
         return done != cancelAt;
     };
@@ -279,7 +284,8 @@ void TestTradeStore::insertAllIsAllOrNothing()
         QVERIFY2(store.errorString().contains(u"701 件目の取引に約定日がありません"_qs),
                  qPrintable(store.errorString()));
     if (refused)
-        QVERIFY2(store.errorString().contains(u"1000 件目の取引"_qs), qPrintable(store.errorString()));
+        QVERIFY2(store.errorString().contains(u"1000 件目の取引"_qs),
+                 qPrintable(store.errorString()));
     // The store still works after the rollback.
     QList<Trade> one{plainTrade(5)};
     QVERIFY2(store.insertAll(one), qPrintable(store.errorString()));
