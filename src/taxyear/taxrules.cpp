@@ -6,8 +6,9 @@ const QList<Rates> &rateTable()
 {
     static const QList<Rates> table = {
         // 2013: the reduced rate on listed shares, income tax 7 % and inhabitant tax 3 %
-        // (租税特別措置法 37条の10, 37条の11, 37条の11の4 for the specified account, with the
-        // reduced rate of the 平成20年 amendment, 附則 43条, which ended 2013-12-31), and from
+        // (租税特別措置法 37条の10, 37条の11, 37条の11の4 for the specified account, at the
+        // reduced rate the supplementary provisions (附則) of the 平成20年 amendment kept until
+        // 2013-12-31), and from
         // 2013-01-01 the special reconstruction income tax, 2.1 % of the income tax
         // (復興財源確保法 13条, and 28条 for withholding): 7 % x 1.021 = 7.147 %.
         {QDate(2013, 1, 1), true, 7'000, 21, 7'147, 3'000},

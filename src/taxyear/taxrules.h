@@ -39,9 +39,10 @@ NisaLimits nisaOn(const QDate &date);
 // The rates of a tax year: those in force on its last day.
 Rates ratesOfYear(int year);
 
-// A loss on listed shares that a return carries forward may be set against the gains of the
-// three years that follow it (租税特別措置法 37条の12の2 第6項), and only while a return is filed
-// for the loss year and every year after it (同条 第8項).
+// A loss on listed shares that a return carries forward may be set against the gains and the
+// dividends of the three years that follow it (租税特別措置法 37条の12の2, 繰越控除), and only
+// while a return is filed for the loss year and every year after it (the same article's
+// requirement of returns filed year after year, 連年提出).
 constexpr int lossCarryYears = 3;
 
 // A return cuts the taxable amount of each kind of income taxed apart down to the thousand yen

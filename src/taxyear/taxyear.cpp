@@ -202,7 +202,8 @@ QList<YearPosition> positions(const QList<CostBasis::Sale> &sales, const YearInp
         }
 
         // 繰越控除: the losses of the three years before, the oldest first, against the share
-        // gain first and then the dividends (租税特別措置法施行令 25条の11の2 第7項, 第8項).
+        // gain first and then the dividends (租税特別措置法施行令 25条の11の2, 措置法通達
+        // 37の12の2-4).
         p.carriedIn = carry;
         QList<CarriedLoss> remaining;
         for (CarriedLoss loss : carry) {

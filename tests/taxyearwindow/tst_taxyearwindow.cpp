@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -95,6 +97,7 @@ class tst_TaxYearWindow : public QObject
 private slots:
     void initTestCase();
     void aYearWorkedThroughTheWindow();
+    void plannedSaleOfAHolding();
 
 private:
     QTemporaryDir m_folder;
@@ -192,6 +195,35 @@ void tst_TaxYearWindow::aYearWorkedThroughTheWindow()
     for (const QString &figure : {u"¥10,157"_qs, u"-¥6,095"_qs, u"還付 ¥24,503"_qs,
                                   u"¥140,000"_qs, u"¥14,800,000"_qs})
         QVERIFY2(text.contains(figure), qPrintable(figure));
+}
+
+void tst_TaxYearWindow::plannedSaleOfAHolding()
+{
+    FakeDialogs dialogs;
+    TaxYearWindow window;
+    // Withheld: 300 at 2,500, 100 sold at 3,000 (+50,000): 200 held at a book value of 500,000.
+    window.setTrades(ledger().mid(3, 2));
+    window.show();
+    auto *holding = window.findChild<QComboBox *>(u"cboHoyuu"_qs);
+    QCOMPARE(holding->count(), 1);
+    QVERIFY(holding->currentText().contains(u"特定・源泉徴収あり"_qs));
+    // 100 at 3,400 on 2025-10-01: a gain of 90,000; G 140,000 -> 21,441 (+13,784) and 7,000
+    // (+4,500): 18,284 withheld; 340,000 - 18,284 = 321,716 in hand.
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtSuuryou"_qs), u"100"_qs);
+    QTest::keyClicks(window.findChild<QLineEdit *>(u"txtTanka"_qs), u"3,400"_qs);
+    window.findChild<QDateEdit *>(u"dtpUkewatashibi"_qs)->setDate(QDate(2025, 10, 1));
+    window.findChild<QPushButton *>(u"cmdShisan"_qs)->click();
+    const QString result = window.findChild<QLabel *>(u"lblShisan"_qs)->text();
+    for (const QString &figure : {u"譲渡損益 ¥90,000"_qs, u"所得税・復興特別所得税 ¥13,784 / 住民税 ¥4,500"_qs,
+                                  u"税引後の手取り: ¥321,716"_qs})
+        QVERIFY2(result.contains(figure), qPrintable(result));
+
+    // More than is held is refused in words.
+    QLineEdit *quantity = window.findChild<QLineEdit *>(u"txtSuuryou"_qs);
+    quantity->clear();
+    QTest::keyClicks(quantity, u"201"_qs);
+    window.findChild<QPushButton *>(u"cmdShisan"_qs)->click();
+    QVERIFY(window.findChild<QLabel *>(u"lblShisan"_qs)->text().contains(u"保有数量 200 以下"_qs));
 }
 
 QTEST_MAIN(tst_TaxYearWindow)
