@@ -62,4 +62,6 @@ struct Trade
     // What makes two trades the same for an import: 約定日, 銘柄 (code, else name), 売買, 数量,
     // 単価, 口座区分.
     QString duplicateKey() const;
+
+    bool operator==(const Trade &) const = default;
 };

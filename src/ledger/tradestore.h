@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QSqlError;
 
 // The table `torihiki` of kanelogica.db: the user's trades. Opening an older file adds the table
 // (in one transaction, touching none of the calculator tables); a new file is made as the
@@ -30,6 +33,7 @@ public:
     bool isOpen() const;
     QString errorString() const;
 
+    // The number of trades, or -1 with errorString() when it cannot be read.
     int count();
     // Every trade in rowid order; false with errorString() when the read fails.
     bool readAll(QList<Trade> *trades);
@@ -42,4 +46,17 @@ public:
     bool insertAll(QList<Trade> &trades,
                    const std::function<bool(int done, int total)> &progress = {},
                    bool *cancelled = nullptr);
+
+    // What keeps a trade out of the table ("約定日がありません"), or nothing.
+    static QString problemOf(const Trade &trade);
+    // The column that holds the value of a caption ("数量" -> "suuryou"); empty for none.
+    static QString columnOf(const QString &caption);
+
+private:
+    struct Private;
+    bool addTable();
+    bool fail(const QSqlError &error);
+    bool fail(const QString &why);
+
+    std::unique_ptr<Private> d;
 };
