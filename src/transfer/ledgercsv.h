@@ -17,9 +17,9 @@
 class LedgerCsv
 {
 public:
-    // The table's name in the file menu's choice of tables, and its caption.
-    static const QString tableName; // "torihiki"
-    static const QString caption;   // "取引履歴"
+    // The ledger's caption in the file menu's choice of tables (its table is
+    // TradeStore::tableName).
+    static const QString caption; // "取引履歴"
 
     static const QStringList &header();
     static QStringList row(const Trade &trade);

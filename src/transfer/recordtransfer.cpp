@@ -1,11 +1,14 @@
 #include "transfer/recordtransfer.h"
 
+#include "ledger/tradestore.h"
 #include "rules/rulesetchoice.h"
 #include "store/databasebackup.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
+#include "transfer/brokerimport.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"
+#include "transfer/ledgercsv.h"
 #include "transfer/tableresults.h"
 #include "widgets/dialogs.h"
 
@@ -35,6 +38,29 @@ QList<RecordNavigator *> openNavigators()
     return navigators;
 }
 
+// The tables the file menu offers: the calculators' in the order of the simulation menu, then
+// the trade ledger.
+QStringList offeredTables()
+{
+    return TableResults::tableNames() + QStringList{TradeStore::tableName};
+}
+
+// Whether the ledger's window is open: it would go on showing the trades as they were.
+bool ledgerWindowOpen()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->objectName() == TradeStore::tableName)
+            return true;
+    }
+    return false;
+}
+
+QString captionOf(const QString &table)
+{
+    return table == TradeStore::tableName ? LedgerCsv::caption : TableResults::caption(table);
+}
+
 } // namespace
 
 RecordTransfer::RecordTransfer(QWidget *window, RuleSetChoice *ruleSets)
@@ -48,7 +74,9 @@ RecordTransfer::RecordTransfer(QWidget *window, RuleSetChoice *ruleSets)
 void RecordTransfer::noteActiveWindow()
 {
     if (QWidget *active = QApplication::activeWindow()) {
-        const QString table = TableResults::tableOfWindow(active->objectName());
+        const QString table = active->objectName() == TradeStore::tableName
+                                  ? TradeStore::tableName
+                                  : TableResults::tableOfWindow(active->objectName());
         if (!table.isEmpty())
             m_lastTable = table;
     }
@@ -56,12 +84,12 @@ void RecordTransfer::noteActiveWindow()
 
 QString RecordTransfer::chooseTable(const QString &title, const QString &text)
 {
-    const QStringList &tables = TableResults::tableNames();
+    const QStringList tables = offeredTables();
     ChoiceDialogSettings settings;
     settings.title = title;
     settings.text = text;
     for (const QString &table : tables)
-        settings.options.append(u"%1 (%2)"_qs.arg(TableResults::caption(table), table));
+        settings.options.append(u"%1 (%2)"_qs.arg(captionOf(table), table));
     settings.proposed = int(qMax<qsizetype>(0, tables.indexOf(m_lastTable)));
     const int chosen = Dialogs::current().choice(m_window, settings);
     return chosen < 0 ? QString() : tables.value(chosen);
@@ -102,7 +130,7 @@ void RecordTransfer::exportTable()
 
     ProgressDialogSettings shown;
     shown.title = exportTitle;
-    shown.text = u"%1を書き出しています..."_qs.arg(TableResults::caption(table));
+    shown.text = u"%1を書き出しています..."_qs.arg(captionOf(table));
     shown.cancelText = u"キャンセル"_qs;
     shown.objectName = u"exportProgress"_qs;
     std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
@@ -113,8 +141,12 @@ void RecordTransfer::exportTable()
     bool cancelled = false;
     int records = 0;
     const RuleSet rules = m_ruleSets ? m_ruleSets->rules() : RuleSet::Described;
-    const bool ok = CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
-                                          &error, &cancelled, &records);
+    const bool ok
+        = table == TradeStore::tableName
+              ? LedgerCsv::exportFile(SimDatabase::programFile(), target, step, &error, &cancelled,
+                                      &records)
+              : CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
+                                      &error, &cancelled, &records);
     progress.reset();
     if (cancelled) {
         showMessage(m_window,
@@ -126,9 +158,10 @@ void RecordTransfer::exportTable()
         showMessage(m_window, error);
         return;
     }
-    showMessage(m_window, u"%1の %2 件のレコードをファイル「%3」に書き出しました。"_qs
-                              .arg(TableResults::caption(table))
+    showMessage(m_window, u"%1の %2 件の%3をファイル「%4」に書き出しました。"_qs
+                              .arg(captionOf(table))
                               .arg(records)
+                              .arg(table == TradeStore::tableName ? u"取引"_qs : u"レコード"_qs)
                               .arg(QDir::toNativeSeparators(target)));
 }
 
@@ -137,6 +170,15 @@ void RecordTransfer::importTable()
     const QString table = chooseTable(importTitle, u"読み込む先の表を選んでください。"_qs);
     if (table.isEmpty())
         return;
+    if (table == TradeStore::tableName) {
+        if (ledgerWindowOpen()) {
+            showMessage(m_window, u"%1のウィンドウが開いています。ウィンドウを閉じてから"
+                                  u"読み込んでください。"_qs.arg(LedgerCsv::caption));
+            return;
+        }
+        importTrades();
+        return;
+    }
     // A window on the table would go on showing, and storing into, records as they were.
     if (windowOpenOn(table)) {
         showMessage(
@@ -182,6 +224,33 @@ void RecordTransfer::importTable()
                     .arg(outcome.filled + outcome.appended)
                     .arg(outcome.filled)
                     .arg(outcome.appended));
+}
+
+void RecordTransfer::importTrades()
+{
+    FileDialogSettings settings;
+    settings.title = importTitle;
+    settings.filter = csvFilter;
+    const QString source = Dialogs::current().openFileName(m_window, settings);
+    if (source.isEmpty())
+        return;
+    TradeStore store;
+    QList<Trade> stored;
+    if (!store.open(SimDatabase::programFile()) || !store.readAll(&stored)) {
+        showMessage(m_window, store.errorString());
+        return;
+    }
+    const BrokerImport::Preview preview = BrokerImport::previewFile(source, stored);
+    if (!preview.ok || preview.trades.isEmpty()) {
+        showMessage(m_window, BrokerImport::summary(preview));
+        return;
+    }
+    if (Dialogs::current().questionWithDefault(m_window, BrokerImport::summary(preview),
+                                               importTitle, QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+    showMessage(m_window, BrokerImport::write(store, preview, m_window).message);
 }
 
 void RecordTransfer::backup()

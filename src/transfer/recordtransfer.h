@@ -7,8 +7,8 @@ class QWidget;
 class RuleSetChoice;
 
 // The file menu's commands that carry records out of the simulation database and back in: the
-// export of one calculator's table as CSV, the import of such a file, and a backup copy of the
-// whole database. Every question and message goes through the program's dialogs; the export
+// export of one calculator's table or of the trade ledger as CSV, the import of such a file (and
+// of a broker's trade history into the ledger), and a backup copy of the whole database. Every question and message goes through the program's dialogs; the export
 // shows its progress while it runs.
 //
 // The table proposed is that of the calculator window the user worked in last; the results
@@ -29,6 +29,9 @@ public:
 private:
     // Asks which table; empty when the user cancelled.
     QString chooseTable(const QString &title, const QString &text);
+    // The import into the trade ledger: a broker's history or the ledger's own export, shown
+    // before it is written.
+    void importTrades();
     // Stores the record each open calculator window shows, so that what is on the screen is
     // in the file.
     static void storeOpenRecords();

@@ -1,3 +1,4 @@
+#include "ledger/tradestore.h"
 #include "rules/rulesetchoice.h"
 #include "store/programfolder.h"
 #include "store/recordnavigator.h"
@@ -29,6 +30,7 @@ private slots:
     void importAsksWhereAndRefusesATableWithAnOpenWindow();
     void backupProposesADatedNameAndSaysWhereItWent();
     void importShowsItsProgressAndStopsWithNothingWritten();
+    void theLedgerIsImportedAfterAPreviewAndExported();
     void fileFailuresAreNamedInJapanese_data();
     void fileFailuresAreNamedInJapanese();
 
@@ -95,7 +97,8 @@ void tst_RecordTransfer::exportProposesTheCalculatorUsedLastAndStoresWhatIsShown
     QCOMPARE(m_dialogs->choiceDialogs.size(), 1);
     QCOMPARE(m_dialogs->choiceDialogs[0].options,
              (QStringList{u"国内株 (kokunaikabu)"_qs, u"国内定期預金 (teikij)"_qs,
-                          u"外国株 (gaikokukabu)"_qs, u"外貨預金 (gaikayokin)"_qs}));
+                          u"外国株 (gaikokukabu)"_qs, u"外貨預金 (gaikayokin)"_qs,
+                          u"取引履歴 (torihiki)"_qs}));
     QCOMPARE(m_dialogs->choiceDialogs[0].proposed, 0);
     QVERIFY(m_dialogs->saveDialogs.isEmpty());
 
@@ -219,6 +222,53 @@ void tst_RecordTransfer::importShowsItsProgressAndStopsWithNothingWritten()
     QCOMPARE(
         m_dialogs->messages.last(),
         u"国内定期預金に 3000 件のレコードを読み込みました（空のレコードへ 0 件、追加 3000 件）。"_qs);
+}
+
+void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
+{
+    RecordTransfer transfer(m_main.get());
+    const QString sbi = QFINDTESTDATA("sbi-yakujou.csv");
+
+    // The preview is answered No: nothing is written.
+    m_dialogs->choices = {4};
+    m_dialogs->fileNames = {sbi};
+    m_dialogs->queueAnswer(QMessageBox::No);
+    transfer.importTable();
+    QCOMPARE(m_dialogs->questions.size(), 1);
+    QVERIFY2(m_dialogs->questions[0].startsWith(u"SBI証券 約定履歴 のファイルです。\n\n取り込む取引: 5 件\n"_qs),
+             qPrintable(m_dialogs->questions[0]));
+    QVERIFY(m_dialogs->questions[0].endsWith(u"5 件の取引を取引履歴に追加しますか。"_qs));
+    QVERIFY(m_dialogs->messages.isEmpty());
+    TradeStore store;
+    QVERIFY(store.open(SimDatabase::programFile()));
+    QCOMPARE(store.count(), 0);
+
+    m_dialogs->choices = {4};
+    m_dialogs->fileNames = {sbi};
+    m_dialogs->queueAnswer(QMessageBox::Yes);
+    transfer.importTable();
+    QCOMPARE(m_dialogs->messages.last(), u"取引履歴に 5 件の取引を追加しました。"_qs);
+    QCOMPARE(store.count(), 5);
+
+    // The same file again: the preview says why nothing is added, and asks nothing.
+    m_dialogs->choices = {4};
+    m_dialogs->fileNames = {sbi};
+    transfer.importTable();
+    QCOMPARE(m_dialogs->questions.size(), 2);
+    QVERIFY(m_dialogs->messages.last().contains(u"重複して取り込まない取引: 5 件"_qs));
+    QCOMPARE(store.count(), 5);
+
+    const QString target = m_dir->filePath(u"ledger.csv"_qs);
+    m_dialogs->choices = {4};
+    m_dialogs->fileNames = {target};
+    transfer.exportTable();
+    QCOMPARE(m_dialogs->saveDialogs.last().fileName, u"torihiki.csv"_qs);
+    QCOMPARE(m_dialogs->messages.last(),
+             u"取引履歴の 5 件の取引をファイル「%1」に書き出しました。"_qs.arg(target));
+    const QByteArray csv = contents(target);
+    QVERIFY(csv.startsWith(u"\uFEFF約定日,受渡日,証券会社,口座区分,"_qs.toUtf8()));
+    QVERIFY(csv.contains(u"\r\n2025-06-18,2025-06-20,SBI証券,特定・源泉徴収あり,7203,トヨタ自動車,売,"
+                         u"100,2900,円,,0,5078,\r\n"_qs.toUtf8()));
 }
 
 void tst_RecordTransfer::fileFailuresAreNamedInJapanese_data()

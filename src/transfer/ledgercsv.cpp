@@ -1,0 +1,127 @@
+#include "transfer/ledgercsv.h"
+
+#include "ledger/tradestore.h"
+#include "store/filefailure.h"
+#include "transfer/csvwriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+// Trades gathered before they go to the file: the progress moves after each such chunk.
+constexpr int rowsPerChunk = 1000;
+
+QString optional(const std::optional<Decimal> &value)
+{
+    return value ? value->toString() : QString();
+}
+
+} // namespace
+
+const QString LedgerCsv::caption = u"取引履歴"_qs;
+
+const QStringList &LedgerCsv::header()
+{
+    static const QStringList header = {
+        u"約定日"_qs, u"受渡日"_qs, u"証券会社"_qs,   u"口座区分"_qs, u"銘柄コード"_qs,
+        u"銘柄名"_qs, u"売買"_qs,   u"数量"_qs,       u"単価"_qs,     u"通貨"_qs,
+        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs, u"メモ"_qs};
+    return header;
+}
+
+QStringList LedgerCsv::row(const Trade &trade)
+{
+    // Numbers go out in their plain form, so that a spreadsheet sums them; every text that a
+    // spreadsheet would take for a formula is marked as text.
+    return {trade.tradeDate.toString(Qt::ISODate),
+            trade.settlementDate.toString(Qt::ISODate),
+            CsvWriter::neutralised(trade.broker),
+            AccountKinds::caption(trade.account),
+            CsvWriter::neutralised(trade.code),
+            CsvWriter::neutralised(trade.name),
+            TradeSides::caption(trade.side),
+            trade.quantity.toString(),
+            trade.unitPrice.toString(),
+            CsvWriter::neutralised(trade.currency),
+            optional(trade.rate),
+            trade.fee.toString(),
+            optional(trade.withheldTax),
+            CsvWriter::neutralised(trade.memo)};
+}
+
+QByteArray LedgerCsv::write(const QList<Trade> &trades)
+{
+    QByteArray out = CsvWriter::byteOrderMark();
+    CsvWriter::appendRow(out, header());
+    for (const Trade &trade : trades)
+        CsvWriter::appendRow(out, row(trade));
+    return out;
+}
+
+bool LedgerCsv::exportFile(const QString &databasePath, const QString &target,
+                           const Progress &progress, QString *error, bool *cancelled, int *records)
+{
+    if (cancelled)
+        *cancelled = false;
+    const QString shown = QDir::toNativeSeparators(target);
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
+                shown, why);
+        return false;
+    };
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists()
+        && targetInfo.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
+        return fail(u"データベース ファイルそのものには書き出せません"_qs);
+
+    QList<Trade> trades;
+    {
+        TradeStore store;
+        if (!store.open(databasePath) || !store.readAll(&trades)) {
+            if (error)
+                *error = store.errorString();
+            return false;
+        }
+    }
+    const auto fileFailed = [&](const QSaveFile &file, int systemError) {
+        return fail(FileFailure::reason(target, FileFailure::Access::Write, systemError,
+                                        file.errorString()));
+    };
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileFailed(file, errno);
+    const int total = int(trades.size());
+    QByteArray chunk = CsvWriter::byteOrderMark();
+    CsvWriter::appendRow(chunk, header());
+    for (int done = 0; done <= total; ++done) {
+        if (done == total || (done > 0 && done % rowsPerChunk == 0)) {
+            errno = 0;
+            if (file.write(chunk) != chunk.size()) {
+                const int systemError = errno;
+                file.cancelWriting();
+                return fileFailed(file, systemError);
+            }
+            chunk.clear();
+            if (progress && !progress(done, total)) {
+                file.cancelWriting();
+                if (cancelled)
+                    *cancelled = true;
+                return false;
+            }
+        }
+        if (done < total)
+            CsvWriter::appendRow(chunk, row(trades[done]));
+    }
+    errno = 0;
+    if (!file.commit())
+        return fileFailed(file, errno);
+    if (records)
+        *records = total;
+    return true;
+}
