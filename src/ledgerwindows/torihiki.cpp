@@ -7,6 +7,7 @@
 #include "numbers/boxtext.h"
 #include "rules/rulesetlabel.h"
 #include "store/simdatabase.h"
+#include "transfer/brokerimport.h"
 #include "widgets/dialogs.h"
 #include "widgets/toplevelwindow.h"
 
@@ -207,6 +208,9 @@ QHBoxLayout *torihiki::buildButtonRow()
     cmdUndo = button(u"cmdUndo"_qs, u"元に戻す"_qs, u"最後の追加・編集・削除を取り消します"_qs,
                      &torihiki::undo);
     // The commands that work on the whole ledger (an import, the year's tax) follow here.
+    row->addSpacing(16);
+    cmdImport = button(u"cmdImport"_qs, u"取り込み..."_qs,
+                       u"証券会社の取引履歴（CSV）を取り込みます"_qs, &torihiki::importTrades);
     row->addStretch(1);
     return row;
 }
@@ -327,6 +331,7 @@ void torihiki::updateButtons()
     cmdEdit->setEnabled(open && selected == 1);
     cmdDelete->setEnabled(open && selected > 0);
     cmdUndo->setEnabled(open && !m_undo.isEmpty());
+    cmdImport->setEnabled(open);
     lblCount->setText(u"%1 / %2 件"_qs.arg(m_filter->rowCount()).arg(m_trades->rowCount()));
 }
 
@@ -496,6 +501,38 @@ void torihiki::undo()
     recompute();
     fillYears();
     updateButtons();
+    emit tradesChanged();
+}
+
+void torihiki::importTrades()
+{
+    FileDialogSettings settings;
+    settings.title = u"取引履歴の取り込み"_qs;
+    settings.filter = u"CSV ファイル (*.csv)|*.csv|すべてのファイル (*.*)|*.*"_qs;
+    const QString file = Dialogs::current().openFileName(this, settings);
+    if (file.isEmpty())
+        return;
+    const BrokerImport::Preview preview = BrokerImport::previewFile(file, m_trades->trades());
+    if (!preview.ok || preview.trades.isEmpty()) {
+        showMessage(this, BrokerImport::summary(preview));
+        return;
+    }
+    // A file whose sales the trades held cannot cover is refused before the question.
+    if (!acceptable(m_trades->trades() + preview.trades))
+        return;
+    if (Dialogs::current().question(this, BrokerImport::summary(preview), applicationTitle,
+                                    QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const BrokerImport::Written written = BrokerImport::write(m_store, preview, this);
+    if (!written.message.isEmpty())
+        showMessage(this, written.message);
+    if (!written.ok)
+        return;
+    // The import is not one of the changes 元に戻す takes back, and the trades before it are
+    // not to come back over it.
+    m_undo.clear();
+    reload();
     emit tradesChanged();
 }
 

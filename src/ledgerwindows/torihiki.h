@@ -32,7 +32,7 @@ class TradeTableModel;
 // a stock window through a signal (the window knows no stock window).
 //
 // Child objectNames: tabs, tradesView, holdingsView, salesView, totalsView, cboYear, cboAccount,
-// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, lblCostBasis.
+// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, lblCostBasis.
 class torihiki : public QWidget
 {
     Q_OBJECT
@@ -70,6 +70,9 @@ public slots:
     void editTrade();
     void deleteTrades();
     void undo();
+    // 取り込み...: a broker's trade history or the ledger's own CSV, shown before it is
+    // written, all of it or nothing.
+    void importTrades();
 
 signals:
     void domesticSimulationRequested(const HoldingSimulation &holding);
@@ -127,6 +130,7 @@ private:
     QPushButton *cmdEdit = nullptr;
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdUndo = nullptr;
+    QPushButton *cmdImport = nullptr;
     QLabel *lblCostBasis = nullptr;
     QLabel *lblCount = nullptr;
 };

@@ -7,9 +7,11 @@
 #include "rules/rulesetchoice.h"
 #include "support/fakedialogs.h"
 #include "support/typing.h"
+#include "transfer/ledgercsv.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -34,6 +36,7 @@ private slots:
     void aSaleOfMoreThanIsHeldIsRefused();
     void holdingsAtATypedPrice();
     void holdingHandedToAStockWindow();
+    void importAsksBeforeWriting();
 
 private:
     QString path() const { return m_folder->filePath(u"kanelogica.db"_qs); }
@@ -380,6 +383,44 @@ void tst_Torihiki::holdingHandedToAStockWindow()
     QCOMPARE(usd.price, u"200"_qs);
     QCOMPARE(usd.shares, u"10"_qs);
     QCOMPARE(usd.rate, u"150"_qs);
+}
+
+void tst_Torihiki::importAsksBeforeWriting()
+{
+    const QList<Trade> history{buy(u"2025-04-01"_qs, AccountKind::SpecifiedWithholding,
+                                   u"7203"_qs, u"トヨタ自動車"_qs, u"100"_qs, u"2500"_qs,
+                                   u"0"_qs),
+                               buy(u"2025-04-02"_qs, AccountKind::General, u"9984"_qs,
+                                   u"ソフトバンクグループ"_qs, u"10"_qs, u"9000"_qs, u"99"_qs)};
+    const QString file = m_folder->filePath(u"history.csv"_qs);
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(LedgerCsv::write(history));
+    }
+    FakeDialogs dialogs;
+    torihiki window(path());
+    window.show();
+
+    // The preview is asked about; "いいえ" writes nothing.
+    dialogs.fileNames = {file, file};
+    dialogs.queueAnswer(QMessageBox::No);
+    QTest::mouseClick(button(window, u"cmdImport"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY(dialogs.questions.at(0).contains(u"2 件の取引を取引履歴に追加しますか。"_qs));
+    QCOMPARE(stored().size(), 0);
+
+    dialogs.queueAnswer(QMessageBox::Yes);
+    QTest::mouseClick(button(window, u"cmdImport"_qs), Qt::LeftButton);
+    QCOMPARE(stored().size(), 2);
+    QCOMPARE(window.tradeModel()->rowCount(), 2);
+    QCOMPARE(window.holdingsModel()->rowCount(), 2);
+
+    // The same file again adds nothing and asks nothing.
+    dialogs.fileNames = {file};
+    QTest::mouseClick(button(window, u"cmdImport"_qs), Qt::LeftButton);
+    QCOMPARE(dialogs.questions.size(), 2);
+    QCOMPARE(stored().size(), 2);
 }
 
 QTEST_MAIN(tst_Torihiki)
