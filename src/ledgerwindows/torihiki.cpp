@@ -583,10 +583,16 @@ QMenu *torihiki::holdingMenu(int row, QWidget *parent)
 
 void torihiki::showHoldingMenu(const QPoint &position)
 {
-    const QModelIndex index = holdingsView->indexAt(position);
+    // Asked from the keyboard, the menu is the current holding's.
+    QModelIndex index = holdingsView->indexAt(position);
+    QPoint where = position;
+    if (!index.isValid() || !holdingsView->viewport()->rect().contains(position)) {
+        index = holdingsView->currentIndex();
+        where = holdingsView->visualRect(index).center();
+    }
     if (!index.isValid())
         return;
     QMenu *menu = holdingMenu(index.row(), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(holdingsView->viewport()->mapToGlobal(position));
+    menu->popup(holdingsView->viewport()->mapToGlobal(where));
 }

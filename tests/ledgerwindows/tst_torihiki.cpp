@@ -298,6 +298,7 @@ void tst_Torihiki::holdingsAtATypedPrice()
     torihiki window(path());
     window.followRuleSets(&rules);
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     HoldingsModel *holdings = window.holdingsModel();
     QCOMPARE(holdings->rowCount(), 2);
     const int toyota
@@ -320,16 +321,20 @@ void tst_Torihiki::holdingsAtATypedPrice()
     const auto typePrice = [&](int row, const QString &price) {
         view->setCurrentIndex(holdings->index(row, HoldingsModel::CurrentPrice));
         view->edit(view->currentIndex());
-        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex()));
         QVERIFY(editor);
+        editor->setFocus();
         QTest::keyClicks(editor, price);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate takes the typed text once the key is through.
+        QCoreApplication::processEvents();
     };
     typePrice(toyota, u"1200"_qs);
     typePrice(ufj, u"3,500"_qs);
     QCOMPARE(text(toyota, HoldingsModel::MarketValue), u"\u00A5360,000"_qs);
     QCOMPARE(text(toyota, HoldingsModel::GainBeforeTax), u"\u00A538,900"_qs);
     QCOMPARE(text(toyota, HoldingsModel::GainAfterTax), u"\u00A530,998"_qs);
+    QCOMPARE(text(ufj, HoldingsModel::CurrentPrice), u"3500"_qs);
     QCOMPARE(text(ufj, HoldingsModel::GainBeforeTax), u"\u00A55,000"_qs);
     QCOMPARE(text(ufj, HoldingsModel::GainAfterTax), u"\u00A55,000"_qs);
 
