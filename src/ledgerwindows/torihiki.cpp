@@ -88,7 +88,7 @@ torihiki *torihiki::showFromMenu(RuleSetChoice *ruleSets)
     if (!window) {
         window = new torihiki(SimDatabase::programFile());
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(1000, 560);
+        window->resize(1280, 600);
         centreOnScreen(window);
     }
     if (ruleSets)
@@ -175,7 +175,7 @@ QWidget *torihiki::buildTradesTab()
     // In the order they were stored until a header is clicked.
     tradesView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tradesView->setSortingEnabled(true);
-    sizeColumns(tradesView, {10, 10, 10, 16, 8, 16, 3, 8, 9, 6, 8, 7, 7, 14});
+    sizeColumns(tradesView, {9, 9, 8, 17, 7, 18, 3, 7, 8, 5, 7, 6, 6, 8});
     tradesView->horizontalHeader()->setStretchLastSection(true);
     connect(tradesView, &QTableView::doubleClicked, this, &torihiki::editTrade);
     connect(tradesView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -225,7 +225,7 @@ QWidget *torihiki::buildHoldingsTab()
                                   | QAbstractItemView::EditKeyPressed
                                   | QAbstractItemView::AnyKeyPressed);
     holdingsView->setContextMenuPolicy(Qt::CustomContextMenu);
-    sizeColumns(holdingsView, {8, 16, 16, 10, 6, 8, 10, 12, 9, 10, 12, 12, 12});
+    sizeColumns(holdingsView, {6, 15, 16, 8, 5, 6, 9, 9, 8, 10, 9, 12, 12});
     connect(holdingsView, &QWidget::customContextMenuRequested, this,
             &torihiki::showHoldingMenu);
     connect(m_holdings, &HoldingsModel::inputRefused, this,
