@@ -18,16 +18,18 @@ constexpr int trades = 10000;
 // days of about forty years, every price and quantity different so that no row repeats.
 QByteArray history()
 {
-    QString text = u"\"約定日\",\"受渡日\",\"銘柄コード\",\"銘柄名\",\"市場名称\",\"口座区分\",\"取引区分\","
-                   u"\"売買区分\",\"信用区分\",\"弁済期限\",\"数量［株］\",\"単価［円］\",\"手数料［円］\","
-                   u"\"税金等［円］\",\"諸費用［円］\",\"税区分\",\"受渡金額［円］\"\r\n"_qs;
+    QString text
+        = u"\"約定日\",\"受渡日\",\"銘柄コード\",\"銘柄名\",\"市場名称\",\"口座区分\",\"取引区分\","
+          u"\"売買区分\",\"信用区分\",\"弁済期限\",\"数量［株］\",\"単価［円］\",\"手数料［円］\","
+          u"\"税金等［円］\",\"諸費用［円］\",\"税区分\",\"受渡金額［円］\"\r\n"_qs;
     QDate day(1990, 1, 4);
     for (int i = 0; i < trades; ++i) {
         day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1);
         const int code = 1300 + (i % 50) * 100;
         const int quantity = 100 * (1 + i % 9);
         const QString price = QString::number(1000 + i % 997) + u".5"_qs;
-        text += u"\"%1\",\"%2\",\"%3\",\"銘柄%3\",\"東証\",\"特定\",\"現物\",\"%4\",\"-\",\"-\",\"%5\","
+        text += u"\"%1\",\"%2\",\"%3\",\"銘柄%3\",\"東証\",\"特定\",\"現物\",\"%4\",\"-\",\"-\",\"%"
+                u"5\","
                 u"\"%6\",\"0\",\"0\",\"0\",\"源泉\",\"1,000\"\r\n"_qs
                     .arg(day.toString(u"yyyy/M/d"_qs), day.addDays(2).toString(u"yyyy/M/d"_qs))
                     .arg(code)

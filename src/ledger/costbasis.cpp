@@ -113,9 +113,9 @@ QString rowOf(const Trade &trade)
         security = trade.code.trimmed();
     else if (!trade.code.trimmed().isEmpty())
         security += u"（%1）"_qs.arg(trade.code.trimmed());
-    return u"約定日 %1、銘柄 %2、数量 %3 の%4"_qs.arg(trade.tradeDate.toString(u"yyyy/MM/dd"_qs),
-                                                    security, trade.quantity.toString(),
-                                                    TradeSides::caption(trade.side));
+    return u"約定日 %1、銘柄 %2、数量 %3 の%4"_qs.arg(
+        trade.tradeDate.toString(u"yyyy/MM/dd"_qs), security, trade.quantity.toString(),
+        trade.side == TradeSide::Buy ? u"買い"_qs : u"売り"_qs);
 }
 
 } // namespace
@@ -193,8 +193,10 @@ Result compute(const QList<Trade> &trades)
         }
 
         if (trade->quantity > pool.quantity)
-            return refuse(*trade, u"は、その日の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
-                                      .arg(pool.quantity.toString()));
+            return refuse(
+                *trade,
+                u"は、その時点の保有数量 %1 を超えるため計算できません（空売りは扱えません）。"_qs
+                    .arg(pool.quantity.toString()));
         // Proceeds and fee each at the buying rate (TTB) for a foreign sale, cut to the yen.
         const auto proceeds = yenOf(amount, *trade);
         const auto fee = yenOf(Wide(trade->fee.units()) * million, *trade);
@@ -245,8 +247,8 @@ Result compute(const QList<Trade> &trades)
         holding.name = pool.name;
         holding.currency = pool.currency;
         holding.quantity = pool.quantity;
-        holding.bookValue = yen(Wide(pool.carried) + pool.purchases)
-                                .value_or(std::numeric_limits<qint64>::max());
+        holding.bookValue
+            = yen(Wide(pool.carried) + pool.purchases).value_or(std::numeric_limits<qint64>::max());
         result.holdings.append(holding);
     }
     return result;

@@ -13,10 +13,10 @@ namespace CostBasis {
 // each NISA allowance is a pool per broker.
 struct PoolKey
 {
-    QString security;  // 銘柄コード, else 銘柄名
+    QString security;                                        // 銘柄コード, else 銘柄名
     AccountKind account = AccountKind::SpecifiedWithholding; // both specified kinds pool under
                                                              // SpecifiedWithholding
-    QString broker;    // empty for 一般
+    QString broker;                                          // empty for 一般
     bool operator==(const PoolKey &) const = default;
 };
 
@@ -26,16 +26,16 @@ struct Sale
     PoolKey pool;
     AccountKind account = AccountKind::SpecifiedWithholding; // the sale's own 口座区分
     QString broker;
-    QString name;           // 銘柄名
+    QString name; // 銘柄名
     QDate tradeDate;
     QDate settlementDate;
-    int taxYear = 0;        // the year of 受渡日
+    int taxYear = 0; // the year of 受渡日
     Decimal quantity;
-    qint64 proceeds = 0;    // yen: quantity x price (x TTB), cut to the yen
-    qint64 fee = 0;         // yen: fee (x TTB), cut to the yen
-    qint64 unitCost = 0;    // yen, rounded up
-    qint64 cost = 0;        // unitCost x quantity
-    qint64 gain = 0;        // proceeds - fee - cost
+    qint64 proceeds = 0;                // yen: quantity x price (x TTB), cut to the yen
+    qint64 fee = 0;                     // yen: fee (x TTB), cut to the yen
+    qint64 unitCost = 0;                // yen, rounded up
+    qint64 cost = 0;                    // unitCost x quantity
+    qint64 gain = 0;                    // proceeds - fee - cost
     std::optional<Decimal> reportedTax; // the broker's 税額, when the ledger holds it
 };
 
@@ -45,7 +45,7 @@ struct Holding
     QString name;
     QString currency;
     Decimal quantity;
-    qint64 bookValue = 0;   // yen
+    qint64 bookValue = 0;       // yen
     qint64 averageCost() const; // bookValue / quantity, rounded up to the yen; 0 when none held
 };
 

@@ -2,6 +2,7 @@
 
 #include "numbers/boxtext.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -59,7 +60,12 @@ qint64 clamped(Wide value)
 
 std::optional<Decimal> Decimal::parse(const QString &text)
 {
-    const QString s = BoxText::halfWidth(text.normalized(QString::NormalizationForm_KC)).trimmed();
+    // The plain form the table stores needs no normalising, which keeps a long read quick.
+    const bool plain = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80; });
+    const QString s
+        = plain ? text.trimmed()
+                : BoxText::halfWidth(text.normalized(QString::NormalizationForm_KC)).trimmed();
     const qsizetype n = s.size();
     qsizetype i = 0;
     bool negative = false;

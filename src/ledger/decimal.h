@@ -16,14 +16,19 @@ public:
     static constexpr qint64 Scale = 1'000'000;
 
     enum class Rounding {
-        Up,          // toward plus infinity (a unit cost is rounded up to the yen)
-        Down,        // toward minus infinity (a fraction of a yen is cut off)
-        TowardZero,  // truncation
-        HalfUp,      // halves away from zero
+        Up,         // toward plus infinity (a unit cost is rounded up to the yen)
+        Down,       // toward minus infinity (a fraction of a yen is cut off)
+        TowardZero, // truncation
+        HalfUp,     // halves away from zero
     };
 
     constexpr Decimal() = default;
-    static constexpr Decimal fromUnits(qint64 millionths) { Decimal d; d.m_units = millionths; return d; }
+    static constexpr Decimal fromUnits(qint64 millionths)
+    {
+        Decimal d;
+        d.m_units = millionths;
+        return d;
+    }
     static constexpr Decimal fromInteger(qint64 whole) { return fromUnits(whole * Scale); }
 
     // Reads what a person or a broker's file writes: half- or full-width digits and signs, an

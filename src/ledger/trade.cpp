@@ -61,7 +61,11 @@ QString Trade::duplicateKey() const
     const QString security = code.trimmed().isEmpty() ? name.trimmed() : code.trimmed();
     // A separator no field holds, so that no two different trades join to the same key.
     const QChar separator(u'\x1f');
-    return QStringList{tradeDate.toString(Qt::ISODate), security, TradeSides::caption(side),
-                       quantity.toString(), unitPrice.toString(), AccountKinds::caption(account)}
+    return QStringList{tradeDate.toString(Qt::ISODate),
+                       security,
+                       TradeSides::caption(side),
+                       quantity.toString(),
+                       unitPrice.toString(),
+                       AccountKinds::caption(account)}
         .join(separator);
 }

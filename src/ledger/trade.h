@@ -40,16 +40,16 @@ std::optional<TradeSide> fromCaption(const QString &caption);
 // One trade of the user's, a row of the table `torihiki`.
 struct Trade
 {
-    qint64 id = 0;                      // rowid; 0 while not stored
-    QDate tradeDate;                    // 約定日 yakujoubi
-    QDate settlementDate;               // 受渡日 ukewatashibi
-    QString broker;                     // 証券会社 shoukengaisha
+    qint64 id = 0;                                           // rowid; 0 while not stored
+    QDate tradeDate;                                         // 約定日 yakujoubi
+    QDate settlementDate;                                    // 受渡日 ukewatashibi
+    QString broker;                                          // 証券会社 shoukengaisha
     AccountKind account = AccountKind::SpecifiedWithholding; // 口座区分 kouzakubun
-    QString code;                       // 銘柄コード meigaracode
-    QString name;                       // 銘柄名 meigaramei
-    TradeSide side = TradeSide::Buy;    // 売買 baibai
-    Decimal quantity;                   // 数量 suuryou
-    Decimal unitPrice;                  // 単価 tanka, in the trade's currency
+    QString code;                                            // 銘柄コード meigaracode
+    QString name;                                            // 銘柄名 meigaramei
+    TradeSide side = TradeSide::Buy;                         // 売買 baibai
+    Decimal quantity;                                        // 数量 suuryou
+    Decimal unitPrice;                       // 単価 tanka, in the trade's currency
     QString currency = QStringLiteral("円"); // 通貨 tsuuka: "円", "USドル", ...
     std::optional<Decimal> rate;        // 為替レート kawaserate: yen per unit (TTS buying, TTB
                                         // selling); none for yen

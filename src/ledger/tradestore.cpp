@@ -70,7 +70,9 @@ QList<QVariant> valuesOf(const Trade &trade)
 // The trade a row holds, or the caption of the first column that holds no such value.
 std::optional<Trade> tradeOf(qint64 rowid, const QList<QVariant> &values, QString *badColumn)
 {
-    const auto text = [&](int i) { return values.value(i).toString(); };
+    const auto text = [&](int i) {
+        return values.value(i).toString();
+    };
     const auto date = [&](int i, QDate *out) {
         if (values.value(i).isNull() || text(i).isEmpty()) {
             *out = QDate();
@@ -187,9 +189,6 @@ bool TradeStore::open(const QString &path)
         return false;
     }
     if (!addTable()) {
-        d->error = u"データベース ファイル「%1」に表 %2 を追加できません（%3）。"_qs.arg(
-                       shown(path), tableName, d->error)
-                   + u"ファイルは変更していません。"_qs;
         close();
         return false;
     }
@@ -197,48 +196,64 @@ bool TradeStore::open(const QString &path)
 }
 
 // Makes the table when the file has none, in a transaction of its own so that the file either
-// gains the whole table or stays as it was; a table there already must have every column.
+// gains the whole table or stays as it was; a table there already must have every column, and
+// is only read, so a read-only file that has it still opens.
 bool TradeStore::addTable()
 {
     QSqlQuery query(d->db);
-    const auto fail = [&](const QString &why) {
-        d->error = why;
-        query.finish();
-        QSqlQuery rollback(d->db);
-        rollback.exec(u"ROLLBACK"_qs);
-        return false;
-    };
-    if (!query.exec(u"BEGIN IMMEDIATE"_qs))
-        return fail(reasonOf(query.lastError(), d->path));
+    query.setForwardOnly(true);
     QStringList present;
     if (!query.prepare(u"SELECT name FROM pragma_table_info(?)"_qs))
-        return fail(reasonOf(query.lastError(), d->path));
+        return failOpen(query.lastError());
     query.addBindValue(tableName);
     if (!query.exec())
-        return fail(reasonOf(query.lastError(), d->path));
+        return failOpen(query.lastError());
     while (query.next())
         present.append(query.value(0).toString());
+    if (query.lastError().isValid())
+        return failOpen(query.lastError());
     query.finish();
-    if (present.isEmpty()) {
-        QStringList definitions;
-        for (const QString &column : columns())
-            definitions.append(quoted(column) + u" TEXT"_qs);
-        if (!query.exec(u"CREATE TABLE IF NOT EXISTS %1 (%2)"_qs.arg(
-                quoted(tableName), definitions.join(u", "_qs))))
-            return fail(reasonOf(query.lastError(), d->path));
-    } else {
+    if (!present.isEmpty()) {
         QStringList missing;
         for (const QString &column : columns()) {
             if (!present.contains(column, Qt::CaseInsensitive))
                 missing.append(column);
         }
-        if (!missing.isEmpty())
-            return fail(u"表にすでにある %1 に列 %2 がありません"_qs.arg(tableName,
-                                                                        missing.join(u"、"_qs)));
+        if (missing.isEmpty())
+            return true;
+        d->error = u"データベース ファイル「%1」の表 %2 に列 %3 がありません。"_qs.arg(
+                       shown(d->path), tableName, missing.join(u"、"_qs))
+                   + u"ファイルは変更していません。"_qs;
+        return false;
     }
-    if (!query.exec(u"COMMIT"_qs))
-        return fail(reasonOf(query.lastError(), d->path));
+
+    const auto fail = [&] {
+        const QSqlError error = query.lastError();
+        query.finish();
+        QSqlQuery rollback(d->db);
+        rollback.exec(u"ROLLBACK"_qs);
+        d->error = u"データベース ファイル「%1」に表 %2 を追加できません（%3）。"_qs.arg(
+                       shown(d->path), tableName, reasonOf(error, d->path))
+                   + u"ファイルは変更していません。"_qs;
+        return false;
+    };
+    QStringList definitions;
+    for (const QString &column : columns())
+        definitions.append(quoted(column) + u" TEXT"_qs);
+    if (!query.exec(u"BEGIN IMMEDIATE"_qs)
+        || !query.exec(u"CREATE TABLE IF NOT EXISTS %1 (%2)"_qs.arg(quoted(tableName),
+                                                                    definitions.join(u", "_qs)))
+        || !query.exec(u"COMMIT"_qs))
+        return fail();
     return true;
+}
+
+bool TradeStore::failOpen(const QSqlError &error)
+{
+    d->error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(shown(d->path),
+                                                                         reasonOf(error, d->path))
+               + u"ファイルは変更していません。"_qs;
+    return false;
 }
 
 void TradeStore::close()
@@ -323,9 +338,9 @@ bool TradeStore::readAll(QList<Trade> *trades)
 QString TradeStore::columnOf(const QString &caption)
 {
     static const QStringList captions = {
-        u"約定日"_qs, u"受渡日"_qs, u"証券会社"_qs,   u"口座区分"_qs, u"銘柄コード"_qs,
-        u"銘柄名"_qs, u"売買"_qs,   u"数量"_qs,       u"単価"_qs,     u"通貨"_qs,
-        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs,   u"メモ"_qs,
+        u"約定日"_qs,     u"受渡日"_qs, u"証券会社"_qs, u"口座区分"_qs, u"銘柄コード"_qs,
+        u"銘柄名"_qs,     u"売買"_qs,   u"数量"_qs,     u"単価"_qs,     u"通貨"_qs,
+        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs,     u"メモ"_qs,
     };
     const qsizetype i = captions.indexOf(caption);
     return i < 0 ? QString() : columns().value(i);

@@ -18,8 +18,8 @@ class QSqlError;
 class TradeStore
 {
 public:
-    static const QString tableName;          // "torihiki"
-    static const QStringList &columns();      // in the order of the table
+    static const QString tableName;      // "torihiki"
+    static const QStringList &columns(); // in the order of the table
 
     TradeStore();
     ~TradeStore();
@@ -55,6 +55,7 @@ public:
 private:
     struct Private;
     bool addTable();
+    bool failOpen(const QSqlError &error);
     bool fail(const QSqlError &error);
     bool fail(const QString &why);
 

@@ -50,27 +50,27 @@ struct AccountRule
 struct Format
 {
     QString caption;
-    QString broker;          // every trade's 証券会社; empty: the column `brokerColumn` gives it
-    QStringList header;      // the header row holds every one of these
+    QString broker;     // every trade's 証券会社; empty: the column `brokerColumn` gives it
+    QStringList header; // the header row holds every one of these
     QString tradeDate;
     QString settlementDate;
     QString brokerColumn;
     QString account;
-    QString taxKind;         // how the account is taxed (源泉 / 申告 / 非課税)
+    QString taxKind; // how the account is taxed (源泉 / 申告 / 非課税)
     QList<AccountRule> accounts;
     QString code;
     QString name;
-    QString kind;            // the kind of trade; only values in `kinds` say anything
+    QString kind; // the kind of trade; only values in `kinds` say anything
     QList<ValueRule> kinds;
-    QString marginKind;      // a value here other than an empty mark makes a margin trade
+    QString marginKind; // a value here other than an empty mark makes a margin trade
     QString side;
     QList<ValueRule> sides;
     QString quantity;
     QString price;
-    QString currency;        // the column of the trade's currency; empty: `fixedCurrency`
+    QString currency; // the column of the trade's currency; empty: `fixedCurrency`
     QString fixedCurrency = u"円"_qs;
     QString rate;
-    QStringList fees;        // summed
+    QStringList fees; // summed
     QString tax;
     bool taxInTradeCurrency = false; // the tax column is in the trade's currency, not yen
     QString memo;
@@ -90,10 +90,20 @@ QList<Format> buildFormats()
     Format sbi;
     sbi.caption = u"SBI証券 約定履歴"_qs;
     sbi.broker = u"SBI証券"_qs;
-    sbi.header = {u"約定日"_qs,   u"銘柄"_qs,          u"銘柄コード"_qs, u"市場"_qs,
-                  u"取引"_qs,     u"期限"_qs,          u"預り"_qs,       u"課税"_qs,
-                  u"約定数量"_qs, u"約定単価"_qs,      u"手数料/諸経費等"_qs, u"税額"_qs,
-                  u"受渡日"_qs,   u"受渡金額/決済損益"_qs};
+    sbi.header = {u"約定日"_qs,
+                  u"銘柄"_qs,
+                  u"銘柄コード"_qs,
+                  u"市場"_qs,
+                  u"取引"_qs,
+                  u"期限"_qs,
+                  u"預り"_qs,
+                  u"課税"_qs,
+                  u"約定数量"_qs,
+                  u"約定単価"_qs,
+                  u"手数料/諸経費等"_qs,
+                  u"税額"_qs,
+                  u"受渡日"_qs,
+                  u"受渡金額/決済損益"_qs};
     sbi.tradeDate = u"約定日"_qs;
     sbi.settlementDate = u"受渡日"_qs;
     sbi.account = u"預り"_qs;
@@ -111,12 +121,9 @@ QList<Format> buildFormats()
     sbi.code = u"銘柄コード"_qs;
     sbi.name = u"銘柄"_qs;
     sbi.side = u"取引"_qs;
-    sbi.sides = {{u"株式現物買"_qs, RowKind::Buy},
-                 {u"株式現物売"_qs, RowKind::Sell},
-                 {u"信用"_qs, RowKind::Margin, true},
-                 {u"現引"_qs, RowKind::Margin, true},
-                 {u"現渡"_qs, RowKind::Margin, true},
-                 {u"入庫"_qs, RowKind::Transfer, true},
+    sbi.sides = {{u"株式現物買"_qs, RowKind::Buy},     {u"株式現物売"_qs, RowKind::Sell},
+                 {u"信用"_qs, RowKind::Margin, true},  {u"現引"_qs, RowKind::Margin, true},
+                 {u"現渡"_qs, RowKind::Margin, true},  {u"入庫"_qs, RowKind::Transfer, true},
                  {u"出庫"_qs, RowKind::Transfer, true}};
     sbi.quantity = u"約定数量"_qs;
     sbi.price = u"約定単価"_qs;
@@ -149,10 +156,10 @@ QList<Format> buildFormats()
     Format japan;
     japan.caption = u"楽天証券 取引履歴（国内株式）"_qs;
     japan.broker = u"楽天証券"_qs;
-    japan.header = {u"約定日"_qs,       u"受渡日"_qs,       u"銘柄コード"_qs,   u"銘柄名"_qs,
-                    u"市場名称"_qs,     u"口座区分"_qs,     u"取引区分"_qs,     u"売買区分"_qs,
-                    u"信用区分"_qs,     u"弁済期限"_qs,     u"数量［株］"_qs,   u"単価［円］"_qs,
-                    u"手数料［円］"_qs, u"税金等［円］"_qs, u"諸費用［円］"_qs, u"税区分"_qs,
+    japan.header = {u"約定日"_qs,        u"受渡日"_qs,       u"銘柄コード"_qs,   u"銘柄名"_qs,
+                    u"市場名称"_qs,      u"口座区分"_qs,     u"取引区分"_qs,     u"売買区分"_qs,
+                    u"信用区分"_qs,      u"弁済期限"_qs,     u"数量［株］"_qs,   u"単価［円］"_qs,
+                    u"手数料［円］"_qs,  u"税金等［円］"_qs, u"諸費用［円］"_qs, u"税区分"_qs,
                     u"受渡金額［円］"_qs};
     japan.tradeDate = u"約定日"_qs;
     japan.settlementDate = u"受渡日"_qs;
@@ -176,12 +183,24 @@ QList<Format> buildFormats()
     Format us;
     us.caption = u"楽天証券 取引履歴（米国株式）"_qs;
     us.broker = u"楽天証券"_qs;
-    us.header = {u"約定日"_qs,           u"受渡日"_qs,           u"ティッカー"_qs,
-                 u"銘柄名"_qs,           u"口座"_qs,             u"取引区分"_qs,
-                 u"売買区分"_qs,         u"信用区分"_qs,         u"弁済期限"_qs,
-                 u"決済通貨"_qs,         u"数量［株］"_qs,       u"単価［USドル］"_qs,
-                 u"約定代金［USドル］"_qs, u"為替レート"_qs,     u"手数料［USドル］"_qs,
-                 u"税金［USドル］"_qs,   u"受渡金額［USドル］"_qs, u"受渡金額［円］"_qs};
+    us.header = {u"約定日"_qs,
+                 u"受渡日"_qs,
+                 u"ティッカー"_qs,
+                 u"銘柄名"_qs,
+                 u"口座"_qs,
+                 u"取引区分"_qs,
+                 u"売買区分"_qs,
+                 u"信用区分"_qs,
+                 u"弁済期限"_qs,
+                 u"決済通貨"_qs,
+                 u"数量［株］"_qs,
+                 u"単価［USドル］"_qs,
+                 u"約定代金［USドル］"_qs,
+                 u"為替レート"_qs,
+                 u"手数料［USドル］"_qs,
+                 u"税金［USドル］"_qs,
+                 u"受渡金額［USドル］"_qs,
+                 u"受渡金額［円］"_qs};
     us.tradeDate = u"約定日"_qs;
     us.settlementDate = u"受渡日"_qs;
     us.account = u"口座"_qs;
@@ -229,9 +248,26 @@ QList<Format> buildFormats()
     return formats;
 }
 
+// The formats with their rules' values as the rows' values are compared: normalised once.
+QList<Format> normalisedFormats()
+{
+    QList<Format> formats = buildFormats();
+    for (Format &format : formats) {
+        for (ValueRule &rule : format.kinds)
+            rule.text = normal(rule.text);
+        for (ValueRule &rule : format.sides)
+            rule.text = normal(rule.text);
+        for (AccountRule &rule : format.accounts) {
+            rule.held = normal(rule.held);
+            rule.taxed = normal(rule.taxed);
+        }
+    }
+    return formats;
+}
+
 const QList<Format> &knownFormats()
 {
-    static const QList<Format> formats = buildFormats();
+    static const QList<Format> formats = normalisedFormats();
     return formats;
 }
 
@@ -315,8 +351,7 @@ Positions positionsOf(const Format &format, const QHash<QString, int> &header)
 
 bool matches(const QString &value, const ValueRule &rule)
 {
-    const QString text = normal(rule.text);
-    return rule.prefix ? value.startsWith(text) : value == text;
+    return rule.prefix ? value.startsWith(rule.text) : value == rule.text;
 }
 
 // Reads the rows after the header into trades, or stops at the first it cannot read.
@@ -389,10 +424,9 @@ public:
         if (!(why = date(m_at.settlementDate, &t.settlementDate)).isEmpty())
             return why;
         if (t.settlementDate < t.tradeDate)
-            return problem(m_at.settlementDate,
-                           u"受渡日 %1 が約定日 %2 より前です"_qs.arg(
-                               t.settlementDate.toString(Qt::ISODate),
-                               t.tradeDate.toString(Qt::ISODate)));
+            return problem(m_at.settlementDate, u"受渡日 %1 が約定日 %2 より前です"_qs.arg(
+                                                    t.settlementDate.toString(Qt::ISODate),
+                                                    t.tradeDate.toString(Qt::ISODate)));
 
         if (!(why = account(&t.account, assumedAccount)).isEmpty())
             return why;
@@ -509,17 +543,16 @@ private:
         const QString held = text(m_at.account);
         const QString taxed = text(m_at.taxKind);
         for (const AccountRule &rule : m_format.accounts) {
-            if (normal(rule.held) == held && (rule.taxed.isEmpty() || normal(rule.taxed) == taxed)) {
+            if (rule.held == held && (rule.taxed.isEmpty() || rule.taxed == taxed)) {
                 *kind = rule.kind;
                 *assumed = rule.assumed;
                 return {};
             }
         }
         if (m_at.taxKind >= 0 && !taxed.isEmpty())
-            return problem(m_at.account,
-                           u"口座「%1」（%2「%3」）は口座区分として読めません"_qs.arg(
-                               excerpt(held), m_header.value(m_at.taxKind).trimmed(),
-                               excerpt(taxed)));
+            return problem(m_at.account, u"口座「%1」（%2「%3」）は口座区分として読めません"_qs.arg(
+                                             excerpt(held), m_header.value(m_at.taxKind).trimmed(),
+                                             excerpt(taxed)));
         return problem(m_at.account,
                        u"「%1」は口座区分として読めません"_qs.arg(excerpt(field(m_at.account))));
     }
@@ -640,16 +673,17 @@ BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList
                              u"取り込みません（約定日、銘柄、売買、数量、単価、口座区分が同じ"
                              u"もの）。"_qs.arg(preview.duplicates));
     if (preview.margin > 0)
-        preview.notes.append(u"信用取引の %1 件は取り込みません（取引履歴は現物の売買を扱います）。"_qs
-                                 .arg(preview.margin));
+        preview.notes.append(
+            u"信用取引の %1 件は取り込みません（取引履歴は現物の売買を扱います）。"_qs.arg(
+                preview.margin));
     if (preview.transfers > 0)
         preview.notes.append(
             u"入庫・出庫の %1 件は売買ではないため取り込みません。移した株は、取得した日と価格で"
             u"買いの取引として入力してください。"_qs.arg(preview.transfers));
     if (assumed > 0)
         preview.notes.append(u"源泉徴収の有無が書かれていない特定口座の取引 %1 件は「%2」として"
-                             u"取り込みます。"_qs.arg(assumed).arg(
-                                 AccountKinds::caption(AccountKind::SpecifiedWithholding)));
+                             u"取り込みます。"_qs.arg(assumed)
+                                 .arg(AccountKinds::caption(AccountKind::SpecifiedWithholding)));
     preview.ok = true;
     return preview;
 }

@@ -28,13 +28,13 @@ public:
     struct Preview
     {
         bool ok = false;
-        QString problem;      // when not ok: where and why the file cannot be imported
-        QString format;       // the kind of file recognised ("SBI証券 約定履歴")
-        QList<Trade> trades;  // to add, in the file's order
-        int duplicates = 0;   // already in the ledger, or earlier in the same file
-        int margin = 0;       // margin rows skipped
-        int transfers = 0;    // 入庫 / 出庫 rows skipped
-        QStringList notes;    // what the user should know about the rows taken or skipped
+        QString problem;     // when not ok: where and why the file cannot be imported
+        QString format;      // the kind of file recognised ("SBI証券 約定履歴")
+        QList<Trade> trades; // to add, in the file's order
+        int duplicates = 0;  // already in the ledger, or earlier in the same file
+        int margin = 0;      // margin rows skipped
+        int transfers = 0;   // 入庫 / 出庫 rows skipped
+        QStringList notes;   // what the user should know about the rows taken or skipped
     };
 
     // Reads a file's bytes against the trades the ledger holds.
@@ -51,7 +51,7 @@ public:
         bool ok = false;
         bool cancelled = false; // the user pressed 中止: nothing was written
         int added = 0;
-        QString message;        // what the user is told at the end
+        QString message; // what the user is told at the end
     };
 
     // Stores the trades of `preview` in `store` (open) in one transaction, showing the progress

@@ -26,10 +26,10 @@ const QString LedgerCsv::caption = u"取引履歴"_qs;
 
 const QStringList &LedgerCsv::header()
 {
-    static const QStringList header = {
-        u"約定日"_qs, u"受渡日"_qs, u"証券会社"_qs,   u"口座区分"_qs, u"銘柄コード"_qs,
-        u"銘柄名"_qs, u"売買"_qs,   u"数量"_qs,       u"単価"_qs,     u"通貨"_qs,
-        u"為替レート"_qs, u"手数料"_qs, u"税額"_qs, u"メモ"_qs};
+    static const QStringList header
+        = {u"約定日"_qs,     u"受渡日"_qs, u"証券会社"_qs, u"口座区分"_qs, u"銘柄コード"_qs,
+           u"銘柄名"_qs,     u"売買"_qs,   u"数量"_qs,     u"単価"_qs,     u"通貨"_qs,
+           u"為替レート"_qs, u"手数料"_qs, u"税額"_qs,     u"メモ"_qs};
     return header;
 }
 

@@ -141,12 +141,11 @@ void RecordTransfer::exportTable()
     bool cancelled = false;
     int records = 0;
     const RuleSet rules = m_ruleSets ? m_ruleSets->rules() : RuleSet::Described;
-    const bool ok
-        = table == TradeStore::tableName
-              ? LedgerCsv::exportFile(SimDatabase::programFile(), target, step, &error, &cancelled,
-                                      &records)
-              : CsvExport::exportFile(SimDatabase::programFile(), table, rules, target, step,
-                                      &error, &cancelled, &records);
+    const bool ok = table == TradeStore::tableName
+                        ? LedgerCsv::exportFile(SimDatabase::programFile(), target, step, &error,
+                                                &cancelled, &records)
+                        : CsvExport::exportFile(SimDatabase::programFile(), table, rules, target,
+                                                step, &error, &cancelled, &records);
     progress.reset();
     if (cancelled) {
         showMessage(m_window,
@@ -158,11 +157,11 @@ void RecordTransfer::exportTable()
         showMessage(m_window, error);
         return;
     }
-    showMessage(m_window, u"%1の %2 件の%3をファイル「%4」に書き出しました。"_qs
-                              .arg(captionOf(table))
-                              .arg(records)
-                              .arg(table == TradeStore::tableName ? u"取引"_qs : u"レコード"_qs)
-                              .arg(QDir::toNativeSeparators(target)));
+    showMessage(m_window,
+                u"%1の %2 件の%3をファイル「%4」に書き出しました。"_qs.arg(captionOf(table))
+                    .arg(records)
+                    .arg(table == TradeStore::tableName ? u"取引"_qs : u"レコード"_qs)
+                    .arg(QDir::toNativeSeparators(target)));
 }
 
 void RecordTransfer::importTable()

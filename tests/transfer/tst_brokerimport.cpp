@@ -69,24 +69,22 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
     // purchase of 5/20 is counted, not taken.
     QTest::newRow("the SBI-style history in Shift-JIS with a preamble and a margin row")
         << fixture(u"sbi-yakujou.csv"_qs) << u"SBI証券 約定履歴"_qs
-        << QStringList{
-               u"2025-04-08|2025-04-10|SBI証券|特定・源泉徴収あり|7203|トヨタ自動車|買|100|2650|円||0||"_qs,
-               u"2025-05-13|2025-05-15|SBI証券|特定・源泉徴収あり|6758|ソニーグループ|買|100|3780.5|円||0||"_qs,
-               u"2025-06-18|2025-06-20|SBI証券|特定・源泉徴収あり|7203|トヨタ自動車|売|100|2900|円||0|5078|"_qs,
-               u"2025-06-25|2025-06-27|SBI証券|NISA成長投資枠|8306|三菱ＵＦＪフィナンシャル・グループ|買|300|1820.5|円||0||"_qs,
-               u"2025-06-26|2025-06-30|SBI証券|一般|7974|任天堂|買|100|12000|円||495||"_qs}
+        << QStringList{u"2025-04-08|2025-04-10|SBI証券|特定・源泉徴収あり|7203|トヨタ自動車|買|100|2650|円||0||"_qs,
+                       u"2025-05-13|2025-05-15|SBI証券|特定・源泉徴収あり|6758|ソニーグループ|買|100|3780.5|円||0||"_qs,
+                       u"2025-06-18|2025-06-20|SBI証券|特定・源泉徴収あり|7203|トヨタ自動車|売|100|2900|円||0|5078|"_qs,
+                       u"2025-06-25|2025-06-27|SBI証券|NISA成長投資枠|8306|三菱ＵＦＪフィナンシャル・グループ|買|300|1820.5|円||0||"_qs,
+                       u"2025-06-26|2025-06-30|SBI証券|一般|7974|任天堂|買|100|12000|円||495||"_qs}
         << QList<int>{0, 1, 0} << 1;
 
     // Quoted grouped numbers, dates without leading zeros, 手数料 and 諸費用 summed (99 + 11),
     // the margin columns after the last one read; the 入庫 and the margin purchase counted.
     QTest::newRow("the Rakuten-style domestic history with an 入庫 and a margin row")
         << fixture(u"rakuten-jp.csv"_qs) << u"楽天証券 取引履歴（国内株式）"_qs
-        << QStringList{
-               u"2025-04-03|2025-04-07|楽天証券|特定・源泉徴収あり|9432|ＮＴＴ|買|1000|152.3|円||0|0|"_qs,
-               u"2025-05-16|2025-05-20|楽天証券|特定・源泉徴収あり|8058|三菱商事|買|200|2800|円||0|0|"_qs,
-               u"2025-06-02|2025-06-04|楽天証券|NISA成長投資枠|1306|ＴＯＰＩＸ連動型上場投資信託|買|10|2890.5|円||0|0|"_qs,
-               u"2025-06-10|2025-06-12|楽天証券|特定・源泉徴収あり|8058|三菱商事|売|100|3050|円||0|5078|"_qs,
-               u"2025-06-11|2025-06-13|楽天証券|一般|4755|楽天グループ|買|100|880|円||110|0|"_qs}
+        << QStringList{u"2025-04-03|2025-04-07|楽天証券|特定・源泉徴収あり|9432|ＮＴＴ|買|1000|152.3|円||0|0|"_qs,
+                       u"2025-05-16|2025-05-20|楽天証券|特定・源泉徴収あり|8058|三菱商事|買|200|2800|円||0|0|"_qs,
+                       u"2025-06-02|2025-06-04|楽天証券|NISA成長投資枠|1306|ＴＯＰＩＸ連動型上場投資信託|買|10|2890.5|円||0|0|"_qs,
+                       u"2025-06-10|2025-06-12|楽天証券|特定・源泉徴収あり|8058|三菱商事|売|100|3050|円||0|5078|"_qs,
+                       u"2025-06-11|2025-06-13|楽天証券|一般|4755|楽天グループ|買|100|880|円||110|0|"_qs}
         << QList<int>{0, 1, 1} << 2;
 
     // Prices and fees in dollars at the row's rate; the dollar tax of the NVDA sale withheld
@@ -108,11 +106,11 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
     // Typed by a person: full-width digits and signs, a yen sign and grouping, as the
     // calculators read them; the second row repeats the first and is counted, not taken.
     QTest::newRow("the ledger's own form typed with full-width digits and a repeated row")
-        << ownFile({u"２０２５/０５/１６,２０２５-０５-２０,ネット証券,一般,,架空商事,売,１，０００,￥１，２３４．５,円,,９９,１，０００,全角"_qs,
-                    u"2025-05-16,2025-05-20,ネット証券,一般,,架空商事,売,1000,1234.5,円,,99,1000,重複"_qs})
+        << ownFile(
+               {u"２０２５/０５/１６,２０２５-０５-２０,ネット証券,一般,,架空商事,売,１，０００,￥１，２３４．５,円,,９９,１，０００,全角"_qs,
+                u"2025-05-16,2025-05-20,ネット証券,一般,,架空商事,売,1000,1234.5,円,,99,1000,重複"_qs})
         << u"この取引履歴の書き出し"_qs
-        << QStringList{
-               u"2025-05-16|2025-05-20|ネット証券|一般||架空商事|売|1000|1234.5|円||99|1000|全角"_qs}
+        << QStringList{u"2025-05-16|2025-05-20|ネット証券|一般||架空商事|売|1000|1234.5|円||99|1000|全角"_qs}
         << QList<int>{1, 0, 0} << 1;
 }
 
@@ -137,33 +135,42 @@ void tst_BrokerImport::aBadRowIsNamedAndNothingIsTaken_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
 
-    const QString good = u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs;
+    const QString good
+        = u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs;
     QTest::newRow("a price with letters for digits in a Shift-JIS file")
         << fixture(u"rakuten-jp-bad-price.csv"_qs)
         << u"4 行目 12 列目（単価［円］）: 「2,8OO」は数として読めません"_qs;
     QTest::newRow("a day that is not in the calendar")
-        << ownFile({good, u"2025-02-30,2025-03-04,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
+        << ownFile(
+               {good,
+                u"2025-02-30,2025-03-04,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
         << u"3 行目 1 列目（約定日）: 「2025-02-30」は日付ではありません"_qs;
     QTest::newRow("a settlement before the trade")
-        << ownFile({u"2025-05-16,2025-05-14,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
+        << ownFile(
+               {u"2025-05-16,2025-05-14,ネット証券,一般,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
         << u"2 行目 2 列目（受渡日）: 受渡日 2025-05-14 が約定日 2025-05-16 より前です"_qs;
     QTest::newRow("an account the ledger does not know")
-        << ownFile({u"2025-05-16,2025-05-20,ネット証券,特定口座,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
+        << ownFile(
+               {u"2025-05-16,2025-05-20,ネット証券,特定口座,7203,トヨタ自動車,買,100,2650,円,,0,,"_qs})
         << u"2 行目 4 列目（口座区分）: 「特定口座」は口座区分として読めません"_qs;
     QTest::newRow("a side that is neither purchase nor sale")
-        << ownFile({u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買い,100,2650,円,,0,,"_qs})
+        << ownFile(
+               {u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買い,100,2650,円,,0,,"_qs})
         << u"2 行目 7 列目（売買）: 「買い」は売買の区分として読めません"_qs;
     QTest::newRow("no shares")
-        << ownFile({u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買,0,2650,円,,0,,"_qs})
+        << ownFile(
+               {u"2025-05-16,2025-05-20,ネット証券,一般,7203,トヨタ自動車,買,0,2650,円,,0,,"_qs})
         << u"2 行目 8 列目（数量）: 数量は 0 より大きい数で書いてください"_qs;
     QTest::newRow("a dollar trade without its rate")
-        << ownFile({u"2025-05-16,2025-05-20,ネット証券,一般,AAPL,アップル,買,10,201.5,USドル,,0,,"_qs})
+        << ownFile(
+               {u"2025-05-16,2025-05-20,ネット証券,一般,AAPL,アップル,買,10,201.5,USドル,,0,,"_qs})
         << u"2 行目 11 列目（為替レート）: 円以外の取引には 0 より大きい為替レートが要ります"_qs;
     QTest::newRow("a row cut short")
         << ownFile({u"2025-05-16,2025-05-20,ネット証券,一般,7203"_qs})
         << u"2 行目 6 列目（銘柄名）: 欄が足りません（5 個の欄があり、見出しには 14 個あります）"_qs;
     QTest::newRow("a specified account said to be tax-free")
-        << (u"約定日,銘柄,銘柄コード,市場,取引,期限,預り,課税,約定数量,約定単価,手数料/諸経費等,税額,"
+        << (u"約定日,銘柄,銘柄コード,市場,取引,期限,預り,課税,約定数量,約定単価,手数料/"
+            u"諸経費等,税額,"
             u"受渡日,受渡金額/決済損益\r\n2025/04/08,トヨタ自動車,7203,東証,株式現物買,--, 特定 ,"
             u"非課税,100,2650,0,--,2025/04/10,265000\r\n"_qs)
                .toUtf8()
@@ -200,7 +207,7 @@ void tst_BrokerImport::theExportReadsBackAsItWasWritten()
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QVERIFY(csv.contains(u"約定日,受渡日,証券会社,口座区分,銘柄コード,銘柄名,売買,数量,単価,通貨,"
                          u"為替レート,手数料,税額,メモ\r\n2025-03-12,"_qs.toUtf8()));
-    QVERIFY(csv.contains(u",'=HYPERLINK(\"\"x\"\")\"\r\n"_qs.toUtf8()));
+    QVERIFY(csv.contains(u",\"'=HYPERLINK(\"\"x\"\")\"\r\n"_qs.toUtf8()));
     QVERIFY(csv.contains(u",\"'-架空, \"\"株\"\"\","_qs.toUtf8()));
     QCOMPARE(csv.count("\r\n"), 6);
     QCOMPARE(rows(previewed(csv)), rows(trades));
@@ -238,8 +245,7 @@ void tst_BrokerImport::aCancelledImportWritesNothing()
     FakeDialogs dialogs;
     TradeStore store;
     QVERIFY(store.open(dir.filePath(u"kanelogica.db"_qs)));
-    const BrokerImport::Preview preview
-        = BrokerImport::preview(fixture(u"rakuten-jp.csv"_qs), {});
+    const BrokerImport::Preview preview = BrokerImport::preview(fixture(u"rakuten-jp.csv"_qs), {});
     QCOMPARE(preview.trades.size(), 5);
 
     dialogs.stopAtStep = 1;

@@ -228,6 +228,18 @@ void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
 {
     RecordTransfer transfer(m_main.get());
     const QString sbi = QFINDTESTDATA("sbi-yakujou.csv");
+    {
+        QWidget window;
+        window.setObjectName(u"torihiki"_qs);
+        window.show();
+        m_dialogs->choices = {4};
+        transfer.importTable();
+        QCOMPARE(
+            m_dialogs->messages.last(),
+            u"取引履歴のウィンドウが開いています。ウィンドウを閉じてから読み込んでください。"_qs);
+        QVERIFY(m_dialogs->openDialogs.isEmpty());
+        m_dialogs->messages.clear();
+    }
 
     // The preview is answered No: nothing is written.
     m_dialogs->choices = {4};
@@ -235,7 +247,8 @@ void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
     m_dialogs->queueAnswer(QMessageBox::No);
     transfer.importTable();
     QCOMPARE(m_dialogs->questions.size(), 1);
-    QVERIFY2(m_dialogs->questions[0].startsWith(u"SBI証券 約定履歴 のファイルです。\n\n取り込む取引: 5 件\n"_qs),
+    QVERIFY2(m_dialogs->questions[0].startsWith(
+                 u"SBI証券 約定履歴 のファイルです。\n\n取り込む取引: 5 件\n"_qs),
              qPrintable(m_dialogs->questions[0]));
     QVERIFY(m_dialogs->questions[0].endsWith(u"5 件の取引を取引履歴に追加しますか。"_qs));
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -267,8 +280,9 @@ void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
              u"取引履歴の 5 件の取引をファイル「%1」に書き出しました。"_qs.arg(target));
     const QByteArray csv = contents(target);
     QVERIFY(csv.startsWith(u"\uFEFF約定日,受渡日,証券会社,口座区分,"_qs.toUtf8()));
-    QVERIFY(csv.contains(u"\r\n2025-06-18,2025-06-20,SBI証券,特定・源泉徴収あり,7203,トヨタ自動車,売,"
-                         u"100,2900,円,,0,5078,\r\n"_qs.toUtf8()));
+    QVERIFY(
+        csv.contains(u"\r\n2025-06-18,2025-06-20,SBI証券,特定・源泉徴収あり,7203,トヨタ自動車,売,"
+                     u"100,2900,円,,0,5078,\r\n"_qs.toUtf8()));
 }
 
 void tst_RecordTransfer::fileFailuresAreNamedInJapanese_data()
