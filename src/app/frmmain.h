@@ -8,6 +8,7 @@ class QAction;
 class Clock;
 class DocumentMenus;
 class FontToolBar;
+struct HoldingSimulation;
 class MainStatusBar;
 class FormatToolBar;
 class HelpMenu;
@@ -21,6 +22,7 @@ class RuleSetChoice;
 class TaxYearWindow;
 class WindowMenu;
 class WindowPlacement;
+class torihiki;
 
 // The main window: the frame that holds the document windows, with the menu bar, the two
 // toolbars and the status bar. It exists once for the whole run.
@@ -64,6 +66,11 @@ public:
     // the calculator windows follow it.
     RuleSetChoice *ruleSets() const { return m_ruleSets; }
 
+    // The menu entry 取引履歴: the ledger's window, whose holdings open in the stock windows.
+    torihiki *showLedger();
+    // The menu entry 年間損益と税金, and the button of the same name in 取引履歴.
+    TaxYearWindow *showTaxYear();
+
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
     QMdiSubWindow *activeDocumentWindow() const;
@@ -88,6 +95,9 @@ private:
     // The entry opens the calculator; the graph entry opens it and its chart.
     template<typename Calculator>
     void connectCalculator(QAction *entry, QAction *graphEntry);
+    // A holding of the ledger in a stock window, on a record of its own.
+    void simulateDomestic(const HoldingSimulation &holding);
+    void simulateForeign(const HoldingSimulation &holding);
 
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
@@ -102,5 +112,6 @@ private:
     RuleSetChoice *m_ruleSets = nullptr;
     RecordTransfer *m_recordTransfer = nullptr;
     CalculatorCharts *m_charts = nullptr;
+    QPointer<torihiki> m_ledger;
     QPointer<TaxYearWindow> m_taxYear;
 };
