@@ -17,6 +17,7 @@
 #include "documents/frmdocument.h"
 #include "domestic_stock/kokunaikabu.h"
 #include "foreign_stock/gaikokukabu.h"
+#include "ledgerwindows/torihiki.h"
 #include "rules/rulesetchoice.h"
 #include "transfer/recordtransfer.h"
 
@@ -97,6 +98,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connectCalculator<kokunaiteiki>(m_menus->mnuTekij, m_menus->mnuGraphTekij);
     connectCalculator<gaikokukabu>(m_menus->mnuKabug, m_menus->mnuGraphKabug);
     connectCalculator<gaikayokin>(m_menus->mnuYoking, m_menus->mnuGraphYoking);
+    connect(m_menus->mnuTorihiki, &QAction::triggered, this, &frmMain::showLedger);
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,
@@ -131,6 +133,34 @@ void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
         adopt(window);
         CalculatorCharts::showChart(window);
     });
+}
+
+torihiki *frmMain::showLedger()
+{
+    torihiki *window = torihiki::showFromMenu(m_ruleSets);
+    adopt(window);
+    if (m_ledger != window) {
+        m_ledger = window;
+        connect(window, &torihiki::domesticSimulationRequested, this, &frmMain::simulateDomestic);
+        connect(window, &torihiki::foreignSimulationRequested, this, &frmMain::simulateForeign);
+    }
+    return window;
+}
+
+void frmMain::simulateDomestic(const HoldingSimulation &holding)
+{
+    kokunaikabu *window = kokunaikabu::showFromMenu(m_ruleSets);
+    m_charts->watch(window);
+    adopt(window);
+    window->startRecord(holding.name, holding.price, holding.shares);
+}
+
+void frmMain::simulateForeign(const HoldingSimulation &holding)
+{
+    gaikokukabu *window = gaikokukabu::showFromMenu(m_ruleSets);
+    m_charts->watch(window);
+    adopt(window);
+    window->startRecord(holding.name, holding.price, holding.shares, holding.rate);
 }
 
 void frmMain::adopt(QWidget *window)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class CalculatorCharts;
 class QAction;
 class Clock;
 class DocumentMenus;
 class FontToolBar;
+struct HoldingSimulation;
 class MainStatusBar;
 class FormatToolBar;
 class HelpMenu;
@@ -19,6 +21,7 @@ class RecordTransfer;
 class RuleSetChoice;
 class WindowMenu;
 class WindowPlacement;
+class torihiki;
 
 // The main window: the frame that holds the document windows, with the menu bar, the two
 // toolbars and the status bar. It exists once for the whole run.
@@ -62,6 +65,9 @@ public:
     // the calculator windows follow it.
     RuleSetChoice *ruleSets() const { return m_ruleSets; }
 
+    // The menu entry 取引履歴: the ledger's window, whose holdings open in the stock windows.
+    torihiki *showLedger();
+
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
     QMdiSubWindow *activeDocumentWindow() const;
@@ -86,6 +92,9 @@ private:
     // The entry opens the calculator; the graph entry opens it and its chart.
     template<typename Calculator>
     void connectCalculator(QAction *entry, QAction *graphEntry);
+    // A holding of the ledger in a stock window, on a record of its own.
+    void simulateDomestic(const HoldingSimulation &holding);
+    void simulateForeign(const HoldingSimulation &holding);
 
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
@@ -100,4 +109,5 @@ private:
     RuleSetChoice *m_ruleSets = nullptr;
     RecordTransfer *m_recordTransfer = nullptr;
     CalculatorCharts *m_charts = nullptr;
+    QPointer<torihiki> m_ledger;
 };

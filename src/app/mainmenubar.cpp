@@ -57,6 +57,7 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuTekij = addEntry(mnuSoneki, u"mnuTekij"_qs, u"国内定期預金"_qs);
     mnuKabug = addEntry(mnuSoneki, u"mnuKabug"_qs, u"外国株"_qs);
     mnuYoking = addEntry(mnuSoneki, u"mnuYoking"_qs, u"外貨預金"_qs);
+    mnuTorihiki = addEntry(mnuSoneki, u"mnuTorihiki"_qs, u"取引履歴"_qs);
     // Products the program does not simulate: shown, never available.
     mnuToushishintaku = addEntry(mnuSoneki, u"mnuToushishintaku"_qs, u"投資信託"_qs);
     mnuToushishintaku->setEnabled(false);

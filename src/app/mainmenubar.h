@@ -56,6 +56,7 @@ public:
     QAction *mnuTekij = nullptr;
     QAction *mnuKabug = nullptr;
     QAction *mnuYoking = nullptr;
+    QAction *mnuTorihiki = nullptr; // the trade ledger 取引履歴
     QAction *mnuToushishintaku = nullptr;
     QAction *mnuKousyasai = nullptr;
     QAction *mnuGaisai = nullptr;

@@ -77,6 +77,17 @@ kokunaikabu *kokunaikabu::showFromMenu(RuleSetChoice *ruleSets)
     return window;
 }
 
+bool kokunaikabu::startRecord(const QString &name, const QString &price, const QString &shares)
+{
+    if (!Data1->moveToEmptyRecord())
+        return false;
+    meigaramei->setPlainText(name);
+    kaine->setText(price);
+    kabusuu->setText(shares);
+    reformatInputs();
+    return true;
+}
+
 void kokunaikabu::followRuleSets(RuleSetChoice *ruleSets)
 {
     lblRuleSet->follow(ruleSets);

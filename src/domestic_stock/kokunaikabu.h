@@ -40,6 +40,12 @@ public:
     // changes. Without one the window keeps to the rules of the program's time.
     void followRuleSets(RuleSetChoice *ruleSets);
 
+    // Moves to a record that holds nothing (one is added when every record is in use) and
+    // fills in the name, the buying price and the shares as a person would type
+    // them, so that the searches answer at what price the holding breaks even. False when the
+    // window keeps its record.
+    bool startRecord(const QString &name, const QString &price, const QString &shares);
+
     // The texts of the boxes as they are now, as the calculations take them.
     DomesticStockTexts texts() const { return m_boxes.read(); }
 

@@ -65,6 +65,20 @@ gaikokukabu *gaikokukabu::showFromMenu(RuleSetChoice *ruleSets)
     return window;
 }
 
+bool gaikokukabu::startRecord(const QString &name, const QString &price, const QString &shares,
+                              const QString &rate)
+{
+    if (!Data1->moveToEmptyRecord())
+        return false;
+    meigaramei->setPlainText(name);
+    kaine->setText(price);
+    kabusuu->setText(shares);
+    tts->setText(rate);
+    // As the record reset shows a price.
+    kaine->setText(BoxText::formatText(kaine->text(), Pattern::TwoDecimalsBare));
+    return true;
+}
+
 void gaikokukabu::followRuleSets(RuleSetChoice *ruleSets)
 {
     lblRuleSet->follow(ruleSets);

@@ -46,6 +46,13 @@ public:
     // The rule set the window's calculations follow now.
     RuleSet rules() const;
 
+    // Moves to a record that holds nothing (one is added when every record is in use) and
+    // fills in the name, the buying price, the shares and the TTS as a person would
+    // type them, so that the searches answer at what price the holding breaks even. False when
+    // the window keeps its record.
+    bool startRecord(const QString &name, const QString &price, const QString &shares,
+                     const QString &rate);
+
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
     void chartRequested();

@@ -322,6 +322,8 @@ void RecordNavigator::Private::step(Action action)
     case ActionLast:
         direction = SimDatabase::Step::Last;
         break;
+    case ActionNew:
+        break;
     }
     bool failed = false;
     auto row = db.fetch(direction, rowid, columns(), &failed);
@@ -345,6 +347,8 @@ void RecordNavigator::Private::step(Action action)
         break;
     case ActionPrevious:
         index -= moved ? 1 : 0;
+        break;
+    case ActionNew:
         break;
     }
     rowid = row->rowid;
@@ -547,6 +551,38 @@ bool RecordNavigator::storeCurrent()
 void RecordNavigator::markProgramChanges()
 {
     d->takeAsProgramText();
+}
+
+bool RecordNavigator::moveToEmptyRecord()
+{
+    if (!d->open)
+        return false;
+    bool saved = !d->changes().isEmpty();
+    if (!d->store(Private::Leave::Move))
+        return false;
+    saved = saved && d->changes().isEmpty() && d->db.failure() == SimDatabase::Failure::None;
+
+    const qint64 target = d->db.emptyRecord();
+    if (target < 0) {
+        showMessage(window(), u"新しいレコードを用意できませんでした。\n"_qs + d->db.errorString());
+        return false;
+    }
+    bool failed = false;
+    const auto row = d->db.fetch(SimDatabase::Step::Same, target, d->columns(), &failed);
+    const int count = row ? d->db.count() : -1;
+    const int index = count >= 0 ? d->db.position(target) : -1;
+    if (!row || count < 0 || index < 0) {
+        showMessage(window(), u"レコードを読めませんでした。\n"_qs + d->db.errorString());
+        return false;
+    }
+    d->count = count;
+    d->index = index;
+    d->rowid = row->rowid;
+    d->show(*row);
+    d->setButtonsEnabled(true);
+    emit recordReset(ActionNew, saved ? 1 : 0);
+    d->takeAsProgramText();
+    return true;
 }
 
 void RecordNavigator::moveFirst()

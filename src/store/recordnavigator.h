@@ -21,7 +21,14 @@ class RecordNavigator : public QWidget
 
 public:
     // The first argument of recordReset: the button that was pressed.
-    enum Action { ActionFirst = 1, ActionPrevious = 2, ActionNext = 3, ActionLast = 4 };
+    // ActionNew: the window asked for a record to fill in (moveToEmptyRecord).
+    enum Action {
+        ActionFirst = 1,
+        ActionPrevious = 2,
+        ActionNext = 3,
+        ActionLast = 4,
+        ActionNew = 5
+    };
 
     explicit RecordNavigator(QWidget *parent = nullptr);
     ~RecordNavigator() override; // stores the current record
@@ -56,6 +63,12 @@ public:
     // change, but when the record cannot be written they alone stop no one from moving on.
     // The reformatting a record reset does is taken so without this call.
     void markProgramChanges();
+
+    // Stores the record on screen, as a move does, and shows the first record that holds
+    // nothing, adding an empty one after the last when every record is in use; the record
+    // reset runs as after a move. False (with a message, unless the user chose to stay on a
+    // record that could not be stored) when the window keeps its record.
+    bool moveToEmptyRecord();
 
 public slots:
     void moveFirst();

@@ -111,6 +111,13 @@ public:
     bool readAll(const QStringList &columns,
                  const std::function<bool(const QList<QVariant> &values)> &each);
 
+    // The first record that holds nothing in any column of the table, or, when every record
+    // holds something, a new empty record added after the last one: its rowid, or -1 with
+    // errorString() when neither could be had.
+    qint64 emptyRecord();
+    // The place of the record `rowid` in the table's order, from 0; -1 when it cannot be read.
+    int position(qint64 rowid);
+
     // Whether a record holds nothing: every column NULL or an empty text.
     static bool isEmptyRecord(const QList<QVariant> &values);
 

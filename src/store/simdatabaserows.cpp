@@ -163,6 +163,78 @@ bool SimDatabase::readAll(const QStringList &columns,
     return !failed;
 }
 
+qint64 SimDatabase::emptyRecord()
+{
+    m_failure = Failure::None;
+    if (!isOpen()) {
+        refuseClosed();
+        return -1;
+    }
+    QSqlQuery query(m_db);
+    const auto fail = [&] {
+        noteError(query.lastError());
+        query.finish();
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return qint64(-1);
+    };
+    // The write lock at once: no other window fills the record between the look and the add.
+    if (!query.exec(u"BEGIN IMMEDIATE"_qs))
+        return fail();
+    const Table *known = table(m_table);
+    if (!known) {
+        m_failure = Failure::Other;
+        m_error = sqlError(u"表が見つかりません"_qs);
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+        return -1;
+    }
+    query.setForwardOnly(true);
+    if (!query.exec(u"SELECT rowid, %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(known->columns),
+                                                                      quoted(m_table))))
+        return fail();
+    qint64 found = -1;
+    QList<QVariant> values(known->columns.size());
+    while (found < 0 && query.next()) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            values[i] = query.value(int(i + 1));
+        if (isEmptyRecord(values))
+            found = query.value(0).toLongLong();
+    }
+    if (query.lastError().isValid())
+        return fail();
+    query.finish();
+    if (found < 0) {
+        if (!query.exec(u"INSERT INTO %1 DEFAULT VALUES"_qs.arg(quoted(m_table))))
+            return fail();
+        found = query.lastInsertId().toLongLong();
+        query.finish();
+    }
+    if (!query.exec(u"COMMIT"_qs))
+        return fail();
+    return found;
+}
+
+int SimDatabase::position(qint64 rowid)
+{
+    if (!isOpen())
+        return -1;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(u"SELECT count(*) FROM %1 WHERE rowid < ?"_qs.arg(quoted(m_table)))) {
+        noteError(query.lastError());
+        return -1;
+    }
+    query.addBindValue(rowid);
+    if (!query.exec() || !query.next()) {
+        noteError(query.lastError());
+        return -1;
+    }
+    const int n = query.value(0).toInt();
+    query.finish();
+    return n;
+}
+
 bool SimDatabase::isEmptyRecord(const QList<QVariant> &values)
 {
     for (const QVariant &value : values) {

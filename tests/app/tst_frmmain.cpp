@@ -118,7 +118,7 @@ void tst_frmMain::menusInOrder()
     QCOMPARE(names(menus->mnuSho->actions()), QStringList({u"mnuShoFont"_qs}));
     QCOMPARE(names(menus->mnuSoneki->actions()),
              QStringList({u"mnuKabuj"_qs, u"mnuTekij"_qs, u"mnuKabug"_qs, u"mnuYoking"_qs,
-                          u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs,
+                          u"mnuTorihiki"_qs, u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs,
                           u"mnuSonekiBar0"_qs, u"mnuGraph"_qs}));
     QCOMPARE(names(menus->mnuGraph->actions()),
              QStringList({u"mnuGraphKabuj"_qs, u"mnuGraphTekij"_qs, u"mnuGraphKabug"_qs,
@@ -200,6 +200,7 @@ void tst_frmMain::menuEntry_data()
     plain("domestic deposit", u"mnuTekij"_qs, u"国内定期預金"_qs);
     plain("foreign stock", u"mnuKabug"_qs, u"外国株"_qs);
     plain("foreign-currency deposit", u"mnuYoking"_qs, u"外貨預金"_qs);
+    plain("the trade ledger", u"mnuTorihiki"_qs, u"取引履歴"_qs);
     for (const auto &[row, name, caption] :
          {std::tuple{"investment trusts are disabled", u"mnuToushishintaku"_qs, u"投資信託"_qs},
           std::tuple{"bonds are disabled", u"mnuKousyasai"_qs, u"公社債"_qs},

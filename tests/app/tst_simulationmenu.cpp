@@ -4,6 +4,9 @@
 #include "charts/chartview.h"
 #include "charts/chartwindow.h"
 #include "fakeclock.h"
+#include "ledger/tradestore.h"
+#include "ledgerwindows/holdingsmodel.h"
+#include "ledgerwindows/torihiki.h"
 #include "store/programfolder.h"
 #include "store/recordnavigator.h"
 #include "support/fakedialogs.h"
@@ -14,6 +17,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -38,6 +43,7 @@ private slots:
     void aUserWhoTypedNothingIsNeverStopped();
     void graphButtonAndEntryOpenTheChart_data();
     void graphButtonAndEntryOpenTheChart();
+    void aHoldingOpensInTheDomesticStockWindow();
 
 private:
     QTemporaryDir m_folder;
@@ -260,6 +266,83 @@ void tst_SimulationMenu::graphButtonAndEntryOpenTheChart()
     QCOMPARE(calculator->findChildren<ChartWindow *>().size(), 1);
     QVERIFY(dialogs.messages.isEmpty());
     calculator->close();
+    QCoreApplication::processEvents();
+}
+
+// 取引履歴 is a window of the main window's like the calculators; a holding's context menu
+// opens the domestic stock window on a record of its own, filled in for the searches.
+void tst_SimulationMenu::aHoldingOpensInTheDomesticStockWindow()
+{
+    {
+        // 300 x 1,070 + 100 = 321,100 for 300 shares: 1,070.33... rounded up to 1,071 a share.
+        Trade trade;
+        trade.tradeDate = QDate(2025, 4, 1);
+        trade.settlementDate = QDate(2025, 4, 3);
+        trade.broker = u"SBI証券"_qs;
+        trade.code = u"7203"_qs;
+        trade.name = u"トヨタ自動車"_qs;
+        trade.quantity = Decimal::fromInteger(300);
+        trade.unitPrice = Decimal::fromInteger(1070);
+        trade.fee = Decimal::fromInteger(100);
+        TradeStore store;
+        QVERIFY2(store.open(m_folder.filePath(u"kanelogica.db"_qs)),
+                 qPrintable(store.errorString()));
+        QVERIFY(store.insert(trade));
+    }
+    FakeDialogs dialogs;
+    QTemporaryDir settingsFolder;
+    QSettings settings(settingsFolder.filePath(u"settings.ini"_qs), QSettings::IniFormat);
+    FakeClock clock;
+    frmMain main(settings, clock);
+    main.load();
+    main.show();
+
+    main.menus()->action(u"mnuTorihiki"_qs)->trigger();
+    torihiki *ledger = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"torihiki"_qs && w->isVisible())
+            ledger = qobject_cast<torihiki *>(w);
+    }
+    QVERIFY(ledger);
+    QCOMPARE(ledger->windowTitle(), u"取引履歴"_qs);
+    QCOMPARE(ledger->windowHandle()->transientParent(), main.windowHandle());
+    main.windowMenu()->rebuild();
+    QCOMPARE(main.windowMenu()->toolWindowEntries().size(), 1);
+    QCOMPARE(ledger->holdingsModel()->rowCount(), 1);
+
+    const auto simulate = [&] {
+        std::unique_ptr<QMenu> menu(ledger->holdingMenu(0, ledger));
+        QCOMPARE(menu->actions().at(0)->text(), u"国内株で試算"_qs);
+        menu->actions().at(0)->trigger();
+    };
+    simulate();
+    QWidget *stock = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == u"kokunaikabu"_qs && w->isVisible())
+            stock = w;
+    }
+    QVERIFY(stock);
+    QCOMPARE(stock->windowHandle()->transientParent(), main.windowHandle());
+    QCOMPARE(stock->findChild<QLineEdit *>(u"kaine"_qs)->text(), u"\u00A51,071"_qs);
+    QCOMPARE(stock->findChild<QLineEdit *>(u"kabusuu"_qs)->text(), u"300"_qs);
+    QCOMPARE(stock->findChild<QPlainTextEdit *>(u"meigaramei"_qs)->toPlainText(),
+             u"トヨタ自動車"_qs);
+    // Not the worked example of the first record: a record that held nothing.
+    auto *records = stock->findChild<RecordNavigator *>(u"Data1"_qs);
+    const int first = records->currentIndex();
+    QVERIFY(first >= 1);
+
+    // The window's search answers the break-even question for the holding.
+    QTest::mouseClick(stock->findChild<QPushButton *>(u"Command13"_qs), Qt::LeftButton);
+    QVERIFY(!stock->findChild<QLineEdit *>(u"urine"_qs)->text().trimmed().isEmpty());
+
+    // Asked again, it keeps the first record as filled and takes another empty one.
+    simulate();
+    QVERIFY(records->currentIndex() > first);
+    QCOMPARE(stock->findChild<QLineEdit *>(u"kaine"_qs)->text(), u"\u00A51,071"_qs);
+    QVERIFY(dialogs.messages.isEmpty());
+    stock->close();
+    ledger->close();
     QCoreApplication::processEvents();
 }
 
