@@ -1,6 +1,7 @@
 // Times the window 取引履歴 opening on 100,000 trades (read, cost basis, first paint), a sort by
 // a header and a filter, on a file made for the run in a temporary folder. Prints the figures;
 // checks nothing.
+#include "ledger/costbasis.h"
 #include "ledger/tradestore.h"
 #include "ledgerwindows/torihiki.h"
 #include "ledgerwindows/tradetablemodel.h"
@@ -26,7 +27,8 @@ int main(int argc, char *argv[])
         Trade t;
         t.tradeDate = start.addDays(i / 40);
         t.settlementDate = t.tradeDate.addDays(2);
-        t.broker = i % 3 == 0 ? u"楽天証券"_qs : u"SBI証券"_qs;
+        // Each issue at one broker, so that a sale draws on the purchases before it.
+        t.broker = (i % 200) % 3 == 0 ? u"楽天証券"_qs : u"SBI証券"_qs;
         t.account = AccountKind::SpecifiedWithholding;
         t.code = QString::number(1300 + i % 200);
         t.name = u"銘柄"_qs + t.code;
@@ -44,8 +46,25 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The two parts of the opening on their own: the read and the cost basis.
     QElapsedTimer timer;
     timer.start();
+    QList<Trade> read;
+    {
+        TradeStore store;
+        store.open(path);
+        store.readAll(&read);
+    }
+    const qint64 readMs = timer.elapsed();
+    timer.restart();
+    const CostBasis::Result worked = CostBasis::compute(read);
+    const qint64 computeMs = timer.elapsed();
+    std::printf("read %lld trades %lld ms; cost basis %lld ms%s\n",
+                static_cast<long long>(read.size()), static_cast<long long>(readMs),
+                static_cast<long long>(computeMs),
+                worked.error.isEmpty() ? "" : qPrintable(u" ("_qs + worked.error + u")"_qs));
+
+    timer.restart();
     torihiki window(path);
     const qint64 built = timer.elapsed();
     window.resize(1000, 560);

@@ -174,6 +174,7 @@ private slots:
     void firstRecordOnOpenAndAgainAfterReopen();
     void endsKeepTheRecordAndAddNone_data();
     void endsKeepTheRecordAndAddNone();
+    void aRecordToFillInIsAnEmptyOneOrANewOne();
     void typedNameIsStoredOnNextAndShownOnPrevious();
     void typedValueIsKeptWhenTheWindowGoes_data();
     void typedValueIsKeptWhenTheWindowGoes();
@@ -249,6 +250,41 @@ void tst_RecordNavigator::firstRecordOnOpenAndAgainAfterReopen()
     window->show();
     QCOMPARE(window->navigator->currentIndex(), 0);
     QCOMPARE(window->box<QLineEdit>(u"gankin"_qs)->text(), u"1000000"_qs);
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+// A window asks for a record to fill in: the first that holds nothing, and once every record is
+// in use a new one after the last. The record left is stored as on a move.
+void tst_RecordNavigator::aRecordToFillInIsAnEmptyOneOrANewOne()
+{
+    QString error;
+    QVERIFY2(SimDatabase::create(ProgramFolder::file(u"kanelogica.db"_qs), &error, 3),
+             qPrintable(error));
+    QPointer<TestWindow> window = new TestWindow(u"kokunaikabu"_qs);
+    window->show();
+    RecordNavigator *records = window->navigator;
+    QSignalSpy resets(records, &RecordNavigator::recordReset);
+    auto *price = window->box<QLineEdit>(u"kaine"_qs);
+
+    QVERIFY(records->moveToEmptyRecord());
+    QCOMPARE(records->currentIndex(), 1);
+    QCOMPARE(price->text(), QString());
+    QTest::keyClicks(price, u"500"_qs);
+    QVERIFY(records->moveToEmptyRecord());
+    QCOMPARE(records->currentIndex(), 2);
+    QCOMPARE(resets.size(), 2);
+    QCOMPARE(resets.at(1).at(0).toInt(), int(RecordNavigator::ActionNew));
+    QCOMPARE(resets.at(1).at(1).toInt(), 1); // the record left was written
+
+    QTest::keyClicks(price, u"600"_qs);
+    QVERIFY(records->moveToEmptyRecord());
+    QCOMPARE(records->recordCount(), 4);
+    QCOMPARE(records->currentIndex(), 3);
+    QCOMPARE(price->text(), QString());
+    press(window, u"Previous"_qs);
+    QCOMPARE(price->text(), u"600"_qs);
+    press(window, u"Previous"_qs);
+    QCOMPARE(price->text(), u"500"_qs);
     QVERIFY(dialogs->messages.isEmpty());
 }
 
