@@ -19,6 +19,8 @@
 #include "foreign_stock/gaikokukabu.h"
 #include "ledgerwindows/torihiki.h"
 #include "rules/rulesetchoice.h"
+#include "store/programfolder.h"
+#include "taxyearwindow/taxyearwindow.h"
 #include "transfer/recordtransfer.h"
 
 #include <QAction>
@@ -99,6 +101,7 @@ frmMain::frmMain(QSettings &settings, Clock &clock, QWidget *parent)
     connectCalculator<gaikokukabu>(m_menus->mnuKabug, m_menus->mnuGraphKabug);
     connectCalculator<gaikayokin>(m_menus->mnuYoking, m_menus->mnuGraphYoking);
     connect(m_menus->mnuTorihiki, &QAction::triggered, this, &frmMain::showLedger);
+    connect(m_menus->mnuNenkan, &QAction::triggered, this, &frmMain::showTaxYear);
     connect(m_menus->mnuWindowCascade, &QAction::triggered, this,
             [this] { arrange(MdiArrangement::Cascade); });
     connect(m_menus->mnuWindowTileHorizontal, &QAction::triggered, this,
@@ -135,6 +138,20 @@ void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
     });
 }
 
+// 年間損益と税金: one window, brought forward when it is open already. It reads the ledger
+// afresh when it is opened anew.
+TaxYearWindow *frmMain::showTaxYear()
+{
+    if (!m_taxYear) {
+        m_taxYear = new TaxYearWindow(this);
+        m_taxYear->load(ProgramFolder::databaseFile());
+    }
+    m_taxYear->show();
+    m_taxYear->raise();
+    m_taxYear->activateWindow();
+    return m_taxYear;
+}
+
 torihiki *frmMain::showLedger()
 {
     torihiki *window = torihiki::showFromMenu(m_ruleSets);
@@ -143,6 +160,7 @@ torihiki *frmMain::showLedger()
         m_ledger = window;
         connect(window, &torihiki::domesticSimulationRequested, this, &frmMain::simulateDomestic);
         connect(window, &torihiki::foreignSimulationRequested, this, &frmMain::simulateForeign);
+        connect(window, &torihiki::taxYearRequested, this, &frmMain::showTaxYear);
     }
     return window;
 }

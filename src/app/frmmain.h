@@ -19,6 +19,7 @@ class QMdiSubWindow;
 class QSettings;
 class RecordTransfer;
 class RuleSetChoice;
+class TaxYearWindow;
 class WindowMenu;
 class WindowPlacement;
 class torihiki;
@@ -67,6 +68,8 @@ public:
 
     // The menu entry 取引履歴: the ledger's window, whose holdings open in the stock windows.
     torihiki *showLedger();
+    // The menu entry 年間損益と税金, and the button of the same name in 取引履歴.
+    TaxYearWindow *showTaxYear();
 
     // The document window active in the frame, or nullptr. It stays the active one while
     // another program or a calculator window has the focus.
@@ -110,4 +113,5 @@ private:
     RecordTransfer *m_recordTransfer = nullptr;
     CalculatorCharts *m_charts = nullptr;
     QPointer<torihiki> m_ledger;
+    QPointer<TaxYearWindow> m_taxYear;
 };

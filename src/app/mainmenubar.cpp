@@ -73,6 +73,9 @@ MainMenuBar::MainMenuBar(QMenuBar *bar)
     mnuGraphTekij = addEntry(mnuGraph, u"mnuGraphTekij"_qs, u"国内定期預金"_qs);
     mnuGraphKabug = addEntry(mnuGraph, u"mnuGraphKabug"_qs, u"外国株"_qs);
     mnuGraphYoking = addEntry(mnuGraph, u"mnuGraphYoking"_qs, u"外貨預金"_qs);
+    // The year's tax position worked from the trade ledger.
+    mnuSonekiBar1 = addSeparator(mnuSoneki, u"mnuSonekiBar1"_qs);
+    mnuNenkan = addEntry(mnuSoneki, u"mnuNenkan"_qs, u"年間損益と税金"_qs);
 
     mnuOyaku = addMenu(bar, u"mnuOyaku"_qs, u"お役立ち(&O)"_qs);
     mnuKinyuukanren = addEntry(mnuOyaku, u"mnuKinyuukanren"_qs, u"金融関連サイト"_qs);

@@ -60,6 +60,8 @@ public:
     QAction *mnuToushishintaku = nullptr;
     QAction *mnuKousyasai = nullptr;
     QAction *mnuGaisai = nullptr;
+    QAction *mnuSonekiBar1 = nullptr;
+    QAction *mnuNenkan = nullptr; // 年間損益と税金
     // The charts of the calculators, in a submenu after the products.
     QAction *mnuSonekiBar0 = nullptr;
     QMenu *mnuGraph = nullptr;

@@ -211,6 +211,9 @@ QHBoxLayout *torihiki::buildButtonRow()
     row->addSpacing(16);
     cmdImport = button(u"cmdImport"_qs, u"取り込み..."_qs,
                        u"証券会社の取引履歴（CSV）を取り込みます"_qs, &torihiki::importTrades);
+    cmdNenkan = button(u"cmdNenkan"_qs, u"年間損益と税金"_qs,
+                       u"年ごとの源泉徴収、確定申告、繰越損失と NISA の投資枠を表示します"_qs,
+                       &torihiki::taxYearRequested);
     row->addStretch(1);
     return row;
 }

@@ -32,7 +32,7 @@ class TradeTableModel;
 // a stock window through a signal (the window knows no stock window).
 //
 // Child objectNames: tabs, tradesView, holdingsView, salesView, totalsView, cboYear, cboAccount,
-// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, lblCostBasis.
+// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, cmdNenkan, lblCostBasis.
 class torihiki : public QWidget
 {
     Q_OBJECT
@@ -79,6 +79,8 @@ signals:
     void foreignSimulationRequested(const HoldingSimulation &holding);
     // A trade was added, changed or removed (by the window, an undo or an import).
     void tradesChanged();
+    // The button 年間損益と税金 was pressed: the year's tax position of these trades.
+    void taxYearRequested();
 
 private:
     // One change the undo button takes back: the trades before it and the one it made.
@@ -131,6 +133,7 @@ private:
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdUndo = nullptr;
     QPushButton *cmdImport = nullptr;
+    QPushButton *cmdNenkan = nullptr;
     QLabel *lblCostBasis = nullptr;
     QLabel *lblCount = nullptr;
 };

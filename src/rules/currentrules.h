@@ -25,6 +25,12 @@ constexpr double nationalWithholdingRate = incomeTaxRate + reconstructionTaxRate
 constexpr double localWithholdingRate = inhabitantTaxRate;
 constexpr double capitalGainsTaxRate = nationalWithholdingRate + localWithholdingRate;
 
+// The same two rates as whole hundred-thousandths, for the exact form of the withholding on a
+// whole number of yen (Withholding::nationalPart and localPart): 15,315 and 5,000 in 100,000.
+constexpr long long withholdingRateScale = 100'000;
+constexpr long long nationalWithholdingPer100000 = 15'315;
+constexpr long long localWithholdingPer100000 = 5'000;
+
 // Interest on yen and foreign-currency deposits is taxed separately at source at the same two
 // parts. Deposits cannot be held in NISA, so the tax-exempt account changes nothing for them.
 constexpr double depositWithholdingRate = capitalGainsTaxRate;

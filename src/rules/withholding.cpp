@@ -21,12 +21,39 @@ double cutDown(double units)
 
 } // namespace
 
+qint64 cutPart(qint64 yen, qint64 ratePer100000)
+{
+    if (yen <= 0 || ratePer100000 <= 0)
+        return 0;
+    // 128 bits hold the product of any yen amount and a rate, so nothing overflows.
+    const __int128 product = static_cast<__int128>(yen) * ratePer100000;
+    return static_cast<qint64>(product / CurrentRules::withholdingRateScale);
+}
+
+qint64 nationalPart(qint64 yen)
+{
+    return cutPart(yen, CurrentRules::nationalWithholdingPer100000);
+}
+
+qint64 localPart(qint64 yen)
+{
+    return cutPart(yen, CurrentRules::localWithholdingPer100000);
+}
+
 Parts parts(double taxable, Unit unit)
 {
     if (!(taxable > 0))
         return {};
     const double perUnit = unit == Unit::Cent ? 100.0 : 1.0;
     const double units = taxable * perUnit;
+    // A whole number of units (below 2^53, where a double still counts every unit) is worked
+    // exactly in integers, so the calculators and the ledger's year agree to the yen.
+    const double whole = std::round(units);
+    if (std::abs(units - whole) < 1e-6 && whole < 9.0e15) {
+        const auto count = static_cast<qint64>(whole);
+        return {static_cast<double>(nationalPart(count)) / perUnit,
+                static_cast<double>(localPart(count)) / perUnit};
+    }
     return {cutDown(units * CurrentRules::nationalWithholdingRate) / perUnit,
             cutDown(units * CurrentRules::localWithholdingRate) / perUnit};
 }

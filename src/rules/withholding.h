@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // The tax withheld on a gain or on interest under today's rules, as a broker or a bank works it
 // out: a national part (income tax with the reconstruction tax) and a local part (inhabitant
@@ -21,8 +22,16 @@ enum class Unit {
     Cent, // foreign-currency interest: hundredths of the currency
 };
 
-// The two parts on a taxable amount; nothing on zero or a loss.
+// The two parts on a taxable amount; nothing on zero or a loss. On a whole number of yen (or
+// of cents) the parts are exactly those of nationalPart and localPart.
 Parts parts(double taxable, Unit unit);
+
+// The exact form on a whole number of yen, in integer arithmetic: the amount times the rate in
+// hundred-thousandths, cut down to the yen; nothing on zero or a loss. `cutPart` takes any rate
+// (a year whose rates differ from today's); nationalPart and localPart take today's.
+qint64 cutPart(qint64 yen, qint64 ratePer100000);
+qint64 nationalPart(qint64 yen);
+qint64 localPart(qint64 yen);
 
 // The line that spells out the parts of a yen tax:
 // "所得税・復興特別所得税 ¥13,783 / 住民税 ¥4,500".

@@ -119,7 +119,8 @@ void tst_frmMain::menusInOrder()
     QCOMPARE(names(menus->mnuSoneki->actions()),
              QStringList({u"mnuKabuj"_qs, u"mnuTekij"_qs, u"mnuKabug"_qs, u"mnuYoking"_qs,
                           u"mnuTorihiki"_qs, u"mnuToushishintaku"_qs, u"mnuKousyasai"_qs, u"mnuGaisai"_qs,
-                          u"mnuSonekiBar0"_qs, u"mnuGraph"_qs}));
+                          u"mnuSonekiBar0"_qs, u"mnuGraph"_qs, u"mnuSonekiBar1"_qs,
+                          u"mnuNenkan"_qs}));
     QCOMPARE(names(menus->mnuGraph->actions()),
              QStringList({u"mnuGraphKabuj"_qs, u"mnuGraphTekij"_qs, u"mnuGraphKabug"_qs,
                           u"mnuGraphYoking"_qs}));

@@ -342,6 +342,25 @@ void tst_SimulationMenu::aHoldingOpensInTheDomesticStockWindow()
     QCOMPARE(stock->findChild<QLineEdit *>(u"kaine"_qs)->text(), u"\u00A51,071"_qs);
     QVERIFY(dialogs.messages.isEmpty());
     stock->close();
+
+    // The ledger's button 年間損益と税金 opens the year's tax window; the menu entry brings the
+    // same window forward.
+    const auto taxYearWindows = [] {
+        QList<QWidget *> found;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"frmNenkan"_qs && w->isVisible())
+                found.append(w);
+        }
+        return found;
+    };
+    ledger->findChild<QPushButton *>(u"cmdNenkan"_qs)->click();
+    QCOMPARE(taxYearWindows().size(), 1);
+    QWidget *taxYear = taxYearWindows().first();
+    QCOMPARE(taxYear->windowTitle(), u"年間損益と税金"_qs);
+    main.menus()->action(u"mnuNenkan"_qs)->trigger();
+    QCOMPARE(taxYearWindows(), QList<QWidget *>{taxYear});
+    QVERIFY(dialogs.messages.isEmpty());
+    taxYear->close();
     ledger->close();
     QCoreApplication::processEvents();
 }
