@@ -124,30 +124,35 @@ bool CsvExport::write(SimDatabase &database, RuleSet rules, QIODevice *out,
     return true;
 }
 
-bool CsvExport::exportFile(const QString &databasePath, const QString &table, RuleSet rules,
-                           const QString &target, const Progress &progress, QString *error,
-                           bool *cancelled, int *records)
+namespace {
+
+QString cannotWrite(const QString &target, const QString &why)
 {
-    if (cancelled)
-        *cancelled = false;
-    const QString shown = QDir::toNativeSeparators(target);
-    const auto fail = [&](const QString &why) {
-        if (error)
-            *error = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
-                shown, why);
-        return false;
-    };
+    return u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
+        QDir::toNativeSeparators(target), why);
+}
+
+} // namespace
+
+bool CsvExport::acceptsTarget(const QString &databasePath, const QString &target, QString *error)
+{
     const QFileInfo targetInfo(target);
     if (targetInfo.exists()
-        && targetInfo.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
-        return fail(u"データベース ファイルそのものには書き出せません"_qs);
-
-    SimDatabase database;
-    if (!database.open(databasePath, table)) {
+        && targetInfo.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath()) {
         if (error)
-            *error = database.errorString();
+            *error = cannotWrite(target, u"データベース ファイルそのものには書き出せません"_qs);
         return false;
     }
+    return true;
+}
+
+bool CsvExport::saveFile(const QString &target, const Body &body, QString *error, bool *cancelled)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = cannotWrite(target, why);
+        return false;
+    };
     const auto fileFailed = [&](const QSaveFile &file, int systemError) {
         return fail(FileFailure::reason(target, FileFailure::Access::Write, systemError,
                                         file.errorString()));
@@ -158,7 +163,7 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
         return fileFailed(file, errno);
     QString why;
     bool stopped = false;
-    if (!write(database, rules, &file, progress, &why, &stopped, records)) {
+    if (!body(&file, &why, &stopped)) {
         const int systemError = errno;
         const bool deviceFailed = file.error() != QFileDevice::NoError;
         file.cancelWriting();
@@ -173,4 +178,26 @@ bool CsvExport::exportFile(const QString &databasePath, const QString &table, Ru
     if (!file.commit())
         return fileFailed(file, errno);
     return true;
+}
+
+bool CsvExport::exportFile(const QString &databasePath, const QString &table, RuleSet rules,
+                           const QString &target, const Progress &progress, QString *error,
+                           bool *cancelled, int *records)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!acceptsTarget(databasePath, target, error))
+        return false;
+    SimDatabase database;
+    if (!database.open(databasePath, table)) {
+        if (error)
+            *error = database.errorString();
+        return false;
+    }
+    return saveFile(
+        target,
+        [&](QIODevice *out, QString *why, bool *stopped) {
+            return write(database, rules, out, progress, why, stopped, records);
+        },
+        error, cancelled);
 }

@@ -33,6 +33,18 @@ public:
                       const Progress &progress, QString *error, bool *cancelled = nullptr,
                       int *records = nullptr);
 
+    // What writes a file's content to `out`: false when it failed (with `why` when `out` is not
+    // to blame) or when the user stopped it (then `stopped`).
+    using Body = std::function<bool(QIODevice *out, QString *why, bool *stopped)>;
+
+    // The two steps every CSV file the program writes goes through. acceptsTarget: false with
+    // `error` when `target` is the database file itself. saveFile: writes `target` through a
+    // temporary file in its folder that takes the name only when `body` has written it all; on
+    // failure `error` says why in the user's words and an earlier file stays as it was; on a
+    // stop `cancelled` is set.
+    static bool acceptsTarget(const QString &databasePath, const QString &target, QString *error);
+    static bool saveFile(const QString &target, const Body &body, QString *error, bool *cancelled);
+
     // Exports `table` of the database file `databasePath` to the file `target`, which takes
     // its new content in one step at the end: on failure or cancel an earlier file of that
     // name stays as it was. `records` (when given) receives how many records were written.

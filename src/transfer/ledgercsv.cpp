@@ -1,12 +1,8 @@
 #include "transfer/ledgercsv.h"
 
 #include "ledger/tradestore.h"
-#include "store/filefailure.h"
+#include "transfer/csvexport.h"
 #include "transfer/csvwriter.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -67,18 +63,8 @@ bool LedgerCsv::exportFile(const QString &databasePath, const QString &target,
 {
     if (cancelled)
         *cancelled = false;
-    const QString shown = QDir::toNativeSeparators(target);
-    const auto fail = [&](const QString &why) {
-        if (error)
-            *error = u"ファイル「%1」に書き出せません。%2。元のファイルは変更していません。"_qs.arg(
-                shown, why);
+    if (!CsvExport::acceptsTarget(databasePath, target, error))
         return false;
-    };
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists()
-        && targetInfo.canonicalFilePath() == QFileInfo(databasePath).canonicalFilePath())
-        return fail(u"データベース ファイルそのものには書き出せません"_qs);
-
     QList<Trade> trades;
     {
         TradeStore store;
@@ -88,39 +74,28 @@ bool LedgerCsv::exportFile(const QString &databasePath, const QString &target,
             return false;
         }
     }
-    const auto fileFailed = [&](const QSaveFile &file, int systemError) {
-        return fail(FileFailure::reason(target, FileFailure::Access::Write, systemError,
-                                        file.errorString()));
-    };
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fileFailed(file, errno);
     const int total = int(trades.size());
-    QByteArray chunk = CsvWriter::byteOrderMark();
-    CsvWriter::appendRow(chunk, header());
-    for (int done = 0; done <= total; ++done) {
-        if (done == total || (done > 0 && done % rowsPerChunk == 0)) {
-            errno = 0;
-            if (file.write(chunk) != chunk.size()) {
-                const int systemError = errno;
-                file.cancelWriting();
-                return fileFailed(file, systemError);
+    const auto body = [&](QIODevice *out, QString *, bool *stopped) {
+        QByteArray chunk = CsvWriter::byteOrderMark();
+        CsvWriter::appendRow(chunk, header());
+        for (int done = 0; done <= total; ++done) {
+            if (done == total || (done > 0 && done % rowsPerChunk == 0)) {
+                errno = 0;
+                if (out->write(chunk) != chunk.size())
+                    return false;
+                chunk.clear();
+                if (progress && !progress(done, total)) {
+                    *stopped = true;
+                    return false;
+                }
             }
-            chunk.clear();
-            if (progress && !progress(done, total)) {
-                file.cancelWriting();
-                if (cancelled)
-                    *cancelled = true;
-                return false;
-            }
+            if (done < total)
+                CsvWriter::appendRow(chunk, row(trades[done]));
         }
-        if (done < total)
-            CsvWriter::appendRow(chunk, row(trades[done]));
-    }
-    errno = 0;
-    if (!file.commit())
-        return fileFailed(file, errno);
+        return true;
+    };
+    if (!CsvExport::saveFile(target, body, error, cancelled))
+        return false;
     if (records)
         *records = total;
     return true;
