@@ -1,8 +1,8 @@
 // Times the import of a broker's history of 10,000 trades: the reading and checking of the
 // file (its preview) and the writing of the trades into a new ledger in one transaction. Prints
 // the figures; checks nothing else.
+#include "brokers/brokerimport.h"
 #include "ledger/tradestore.h"
-#include "transfer/brokerimport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

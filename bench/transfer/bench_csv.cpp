@@ -4,7 +4,7 @@
 #include "store/simdatabase.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"
-#include "transfer/csvwriter.h"
+#include "csv/csvwriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

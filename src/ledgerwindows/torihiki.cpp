@@ -7,7 +7,7 @@
 #include "numbers/boxtext.h"
 #include "rules/rulesetlabel.h"
 #include "store/simdatabase.h"
-#include "transfer/brokerimport.h"
+#include "brokers/brokerimport.h"
 #include "widgets/dialogs.h"
 #include "widgets/toplevelwindow.h"
 

@@ -4,7 +4,7 @@
 #include "store/filefailure.h"
 #include "store/simdatabase.h"
 #include "transfer/csvimport.h"
-#include "transfer/csvwriter.h"
+#include "csv/csvwriter.h"
 #include "transfer/tableresults.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "transfer/csvimport.h"
 
 #include "numbers/boxtext.h"
-#include "richtext/rtfcodepage.h"
 #include "store/filefailure.h"
-#include "transfer/csvreader.h"
-#include "transfer/csvwriter.h"
+#include "csv/csvdecoding.h"
+#include "csv/csvreader.h"
+#include "csv/csvwriter.h"
 #include "transfer/tableresults.h"
 
 #include <QDate>
@@ -19,10 +19,6 @@ namespace {
 
 // The progress of an import runs to this: the first half reads the file, the second writes.
 constexpr qint64 progressScale = 1000;
-
-const QString saveAsUtf8
-    = u"表計算ソフトで「CSV UTF-8 (コンマ区切り)」の形式を選んで保存し直してから"
-      u"読み込んでください"_qs;
 
 QString at(int row, int column, const QString &name)
 {
@@ -73,22 +69,7 @@ const QHash<QString, QStringList> &numberColumns()
 
 CsvReader::Decoding CsvImport::decodingOf(const QByteArray &bytes, bool *cp932)
 {
-    CsvReader::Decoding decoding;
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    const bool japanese = !bom && !CsvReader::isUtf8(bytes.constData(), bytes.size());
-    if (cp932)
-        *cp932 = japanese;
-    if (japanese) {
-        const RtfCodePage &page = RtfCodePage::forCodePage(932);
-        decoding.decode = [&page](QByteArrayView field, QString *text) {
-            return page.decode(field, text);
-        };
-        decoding.failure = u"UTF-8 としても Shift-JIS (CP932) としても読めないバイトがあります。"_qs
-                           + saveAsUtf8;
-    } else {
-        decoding.failure = u"UTF-8 の文字として読めないバイトがあります。"_qs + saveAsUtf8;
-    }
-    return decoding;
+    return CsvDecoding::of(bytes, cp932);
 }
 
 bool CsvImport::isNumberColumn(const QString &table, const QString &column)

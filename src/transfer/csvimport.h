@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/simdatabase.h"
-#include "transfer/csvreader.h"
+#include "csv/csvreader.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "ledger/tradestore.h"
 #include "transfer/csvexport.h"
-#include "transfer/csvwriter.h"
+#include "csv/csvwriter.h"
 
 #include <cerrno>
 

@@ -5,7 +5,7 @@
 #include "store/databasebackup.h"
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
-#include "transfer/brokerimport.h"
+#include "brokers/brokerimport.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"
 #include "transfer/ledgercsv.h"

@@ -2,7 +2,7 @@
 #include "store/simdatabase.h"
 #include "transfer/csvexport.h"
 #include "transfer/csvimport.h"
-#include "transfer/csvreader.h"
+#include "csv/csvreader.h"
 #include "transfer/tableresults.h"
 
 #include <QBuffer>

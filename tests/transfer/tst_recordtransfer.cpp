@@ -227,7 +227,7 @@ void tst_RecordTransfer::importShowsItsProgressAndStopsWithNothingWritten()
 void tst_RecordTransfer::theLedgerIsImportedAfterAPreviewAndExported()
 {
     RecordTransfer transfer(m_main.get());
-    const QString sbi = QFINDTESTDATA("sbi-yakujou.csv");
+    const QString sbi = QFINDTESTDATA("../brokers/sbi-yakujou.csv");
     {
         QWidget window;
         window.setObjectName(u"torihiki"_qs);

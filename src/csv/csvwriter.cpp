@@ -1,4 +1,4 @@
-#include "transfer/csvwriter.h"
+#include "csv/csvwriter.h"
 
 QByteArray CsvWriter::byteOrderMark()
 {

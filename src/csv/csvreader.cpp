@@ -1,4 +1,4 @@
-#include "transfer/csvreader.h"
+#include "csv/csvreader.h"
 
 namespace {
 

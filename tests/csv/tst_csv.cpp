@@ -1,5 +1,5 @@
-#include "transfer/csvreader.h"
-#include "transfer/csvwriter.h"
+#include "csv/csvreader.h"
+#include "csv/csvwriter.h"
 
 #include <QTest>
 

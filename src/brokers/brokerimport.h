@@ -13,8 +13,8 @@ class TradeStore;
 // Brings the trade histories brokers let their customers download into the ledger, and the
 // ledger's own CSV export back in. The kind of file is told by its header row, whatever its
 // encoding (UTF-8 with or without a byte-order mark, or CP932 as the brokers write): each kind
-// is a table of the file's column names for the trade's fields and a few value rules (what a
-// side, an account or an empty field looks like in that file).
+// is described by a data file of its own (BrokerFormat), read by one reader (BrokerFile finds
+// the header, BrokerRow reads a row into a trade).
 //
 // An import is all or nothing: preview() checks every row first and refuses the whole file at
 // the first row that is not a trade it can read, naming the line and the column. Trades the

@@ -1,6 +1,6 @@
+#include "brokers/brokerimport.h"
 #include "ledger/tradestore.h"
 #include "support/fakedialogs.h"
-#include "transfer/brokerimport.h"
 #include "transfer/ledgercsv.h"
 
 #include <QFile>
