@@ -285,7 +285,7 @@ BrokerFormat BrokerFormat::fromJson(const QByteArray &json, const QString &fileN
     for (qsizetype i = 0; i < accountArray.size(); ++i) {
         const QString part = u"accounts[%1]."_qs.arg(i);
         const QJsonObject rule = accountArray[i].toObject();
-        onlyKeys(rule, {u"value"_qs, u"withholding"_qs, u"account"_qs, u"assumed"_qs},
+        onlyKeys(rule, {u"value"_qs, u"withholding"_qs, u"account"_qs, u"unsaid"_qs},
                  part.chopped(1), faults);
         AccountRule account;
         account.value = BrokerText::normal(string(rule, u"value"_qs, part, faults, true));
@@ -299,7 +299,12 @@ BrokerFormat BrokerFormat::fromJson(const QByteArray &json, const QString &fileN
         else if (!caption.isEmpty())
             faults.add(part + u"account"_qs,
                        u"「%1」は取引履歴の口座区分ではありません"_qs.arg(caption));
-        account.assumed = rule.value(u"assumed"_qs).toBool();
+        account.unsaid = rule.value(u"unsaid"_qs).toBool();
+        if (account.unsaid && !account.withholding.isEmpty())
+            faults.add(part + u"unsaid"_qs, u"withholding のある口座に unsaid は使えません"_qs);
+        if (account.unsaid && account.account != AccountKind::SpecifiedWithholding
+            && account.account != AccountKind::SpecifiedNoWithholding)
+            faults.add(part + u"unsaid"_qs, u"unsaid は特定口座にだけ使えます"_qs);
         format.accounts.append(account);
     }
 

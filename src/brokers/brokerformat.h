@@ -35,14 +35,15 @@ struct BrokerFormat
     };
 
     // An account column's value, with what the withholding column says (empty: anything), and
-    // the ledger's account. `assumed` marks a specified account whose file does not say
-    // whether tax is withheld.
+    // the ledger's account. `unsaid` marks a specified account whose row leaves the withholding
+    // column empty (or whose file has none): the import settles it for the broker and year, and
+    // `account` is what it takes when nothing else tells.
     struct AccountRule
     {
         QString value;
         QString withholding;
         AccountKind account = AccountKind::General;
-        bool assumed = false;
+        bool unsaid = false;
     };
 
     // A date form: "yyyy" four digits, "MM" / "dd" two, "M" / "d" one or two, any other

@@ -2,18 +2,31 @@
 
 #include "brokers/brokerfile.h"
 #include "brokers/brokerformat.h"
+#include "brokers/brokernotes.h"
 #include "brokers/brokerrow.h"
 #include "store/filefailure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <cerrno>
 
 namespace {
 
-const QString unchanged = u"取引履歴は変更していません。"_qs;
+// A broker's year: a specified account's withholding is chosen for a year, the year a trade is
+// settled in (the year its gain is taxed).
+QString yearKey(const QString &broker, int year)
+{
+    return broker + u'\x1f' + QString::number(year);
+}
+
+bool isSpecified(AccountKind kind)
+{
+    return kind == AccountKind::SpecifiedWithholding || kind == AccountKind::SpecifiedNoWithholding;
+}
 
 } // namespace
 
@@ -25,7 +38,8 @@ QStringList BrokerImport::formats()
     return captions;
 }
 
-BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList<Trade> &stored)
+BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList<Trade> &stored,
+                                            const QList<Withholding> &chosen)
 {
     QStringList formatErrors;
     const QList<BrokerFormat> &formats = BrokerFormat::shipped(&formatErrors);
@@ -33,7 +47,7 @@ BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList
     const auto fail = [&preview, &formatErrors](const QString &why) {
         Preview failed;
         failed.format = preview.format;
-        failed.problem = u"このファイルは取り込めません。%1。"_qs.arg(why) + unchanged;
+        failed.problem = BrokerNotes::refused(why);
         for (const QString &error : std::as_const(formatErrors))
             failed.problem += u'\n' + error;
         return failed;
@@ -43,12 +57,13 @@ BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList
         return fail(file.problem);
     preview.format = file.format->caption;
 
-    QSet<QString> keys;
-    keys.reserve(stored.size() + file.rows.size());
-    for (const Trade &trade : stored)
-        keys.insert(trade.duplicateKey());
+    // Every row read first: the withholding the file leaves unsaid is settled from all of them.
     BrokerRow reader(*file.format, file.rows[file.headerRow]);
-    int assumed = 0;
+    QList<Trade> read;
+    QList<bool> unsaid;
+    BrokerNotes::Skipped skipped;
+    QHash<QString, AccountKind> fromFile;
+    QHash<QString, bool> fromSale;
     for (qsizetype r = file.headerRow + 1; r < file.rows.size(); ++r) {
         const QStringList &fields = file.rows[r];
         bool blank = true;
@@ -60,49 +75,101 @@ BrokerImport::Preview BrokerImport::preview(const QByteArray &bytes, const QList
         }
         if (blank)
             continue;
-        const BrokerRow::Read row = reader.read(fields, int(r + 1));
+        const int line = int(r + 1);
+        const BrokerRow::Read row = reader.read(fields, line);
         if (!row.problem.isEmpty())
             return fail(row.problem);
         if (row.kind == BrokerRow::Kind::Skipped) {
-            if (row.skipped == BrokerFormat::Skip::Margin)
-                ++preview.margin;
-            else
-                ++preview.transfers;
+            skipped.lines[row.skipped].append(line);
             continue;
         }
-        const QString key = row.trade.duplicateKey();
+        const Trade &trade = row.trade;
+        if (!row.unsaidWithholding && isSpecified(trade.account)) {
+            // A sale says how the account is taxed; a purchase that says it too counts when no
+            // sale of the year does.
+            const QString key = yearKey(trade.broker, trade.settlementDate.year());
+            const bool sale = trade.side == TradeSide::Sell;
+            if (!fromFile.contains(key) || (sale && !fromSale.value(key))) {
+                fromFile.insert(key, trade.account);
+                fromSale.insert(key, sale);
+            }
+        }
+        read.append(trade);
+        unsaid.append(row.unsaidWithholding);
+    }
+
+    // The unsaid accounts settled: as chosen, else from the file, else from the ledger (its
+    // latest specified trade of the broker and year), else withheld.
+    QHash<QString, AccountKind> fromLedger;
+    QHash<QString, QDate> latest;
+    for (const Trade &trade : stored) {
+        if (!isSpecified(trade.account))
+            continue;
+        const QString key = yearKey(trade.broker, trade.settlementDate.year());
+        if (!latest.contains(key) || latest.value(key) <= trade.tradeDate) {
+            latest.insert(key, trade.tradeDate);
+            fromLedger.insert(key, trade.account);
+        }
+    }
+    QHash<QString, AccountKind> fromChoice;
+    for (const Withholding &choice : chosen)
+        fromChoice.insert(yearKey(choice.broker, choice.year), choice.account);
+    QMap<QString, Unsaid> groups;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (!unsaid[i])
+            continue;
+        Trade &trade = read[i];
+        const QString key = yearKey(trade.broker, trade.settlementDate.year());
+        auto group = groups.find(key);
+        if (group == groups.end()) {
+            Unsaid settled;
+            settled.broker = trade.broker;
+            settled.year = trade.settlementDate.year();
+            if (fromChoice.contains(key)) {
+                settled.account = fromChoice.value(key);
+                settled.source = Unsaid::Source::Chosen;
+            } else if (fromFile.contains(key)) {
+                settled.account = fromFile.value(key);
+                settled.source = Unsaid::Source::File;
+            } else if (fromLedger.contains(key)) {
+                settled.account = fromLedger.value(key);
+                settled.source = Unsaid::Source::Ledger;
+            } else {
+                settled.account = trade.account;
+                settled.source = Unsaid::Source::Assumed;
+            }
+            group = groups.insert(key, settled);
+        }
+        trade.account = group->account;
+        ++group->trades;
+    }
+    preview.unsaid = groups.values();
+
+    QSet<QString> keys;
+    keys.reserve(stored.size() + read.size());
+    for (const Trade &trade : stored)
+        keys.insert(trade.duplicateKey());
+    for (const Trade &trade : std::as_const(read)) {
+        const QString key = trade.duplicateKey();
         if (keys.contains(key)) {
             ++preview.duplicates;
             continue;
         }
         keys.insert(key);
-        if (row.assumedAccount)
-            ++assumed;
-        preview.trades.append(row.trade);
+        preview.trades.append(trade);
     }
 
-    if (preview.duplicates > 0)
-        preview.notes.append(u"取引履歴にすでにある取引と、ファイルの中で前の行と同じ取引の %1 件は"
-                             u"取り込みません（約定日、銘柄、売買、数量、単価、口座区分が同じ"
-                             u"もの）。"_qs.arg(preview.duplicates));
-    if (preview.margin > 0)
-        preview.notes.append(
-            u"信用取引の %1 件は取り込みません（取引履歴は現物の売買を扱います）。"_qs.arg(
-                preview.margin));
-    if (preview.transfers > 0)
-        preview.notes.append(
-            u"入庫・出庫の %1 件は売買ではないため取り込みません。移した株は、取得した日と価格で"
-            u"買いの取引として入力してください。"_qs.arg(preview.transfers));
-    if (assumed > 0)
-        preview.notes.append(u"源泉徴収の有無が書かれていない特定口座の取引 %1 件は「%2」として"
-                             u"取り込みます。"_qs.arg(assumed)
-                                 .arg(AccountKinds::caption(AccountKind::SpecifiedWithholding)));
+    preview.margin = int(skipped.lines.value(BrokerFormat::Skip::Margin).size());
+    preview.transfersIn = int(skipped.lines.value(BrokerFormat::Skip::TransferIn).size());
+    preview.transfersOut = int(skipped.lines.value(BrokerFormat::Skip::TransferOut).size());
+    preview.notes = BrokerNotes::notes(preview, skipped);
     preview.notes += formatErrors;
     preview.ok = true;
     return preview;
 }
 
-BrokerImport::Preview BrokerImport::previewFile(const QString &path, const QList<Trade> &stored)
+BrokerImport::Preview BrokerImport::previewFile(const QString &path, const QList<Trade> &stored,
+                                                const QList<Withholding> &chosen)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -118,33 +185,11 @@ BrokerImport::Preview BrokerImport::previewFile(const QString &path, const QList
         failed.problem = u"ファイル「%1」を取り込めません。%2。"_qs.arg(
                              shown, FileFailure::reason(path, FileFailure::Access::Read, errno,
                                                         file.errorString()))
-                         + unchanged;
+                         + BrokerNotes::unchanged();
         return failed;
     }
-    Preview preview = BrokerImport::preview(bytes, stored);
+    Preview preview = BrokerImport::preview(bytes, stored, chosen);
     if (!preview.ok)
         preview.problem.replace(u"このファイルは"_qs, u"ファイル「%1」は"_qs.arg(shown));
     return preview;
-}
-
-QString BrokerImport::summary(const Preview &preview)
-{
-    if (!preview.ok)
-        return preview.problem;
-    QStringList lines;
-    lines.append(u"%1 のファイルです。"_qs.arg(preview.format));
-    lines.append(QString());
-    lines.append(u"取り込む取引: %1 件"_qs.arg(preview.trades.size()));
-    lines.append(u"重複して取り込まない取引: %1 件"_qs.arg(preview.duplicates));
-    lines.append(u"取り込まない信用取引: %1 件"_qs.arg(preview.margin));
-    lines.append(u"取り込まない入庫・出庫: %1 件"_qs.arg(preview.transfers));
-    if (!preview.notes.isEmpty()) {
-        lines.append(QString());
-        lines += preview.notes;
-    }
-    lines.append(QString());
-    lines.append(preview.trades.isEmpty()
-                     ? u"取引履歴に追加する取引はありません。"_qs
-                     : u"%1 件の取引を取引履歴に追加しますか。"_qs.arg(preview.trades.size()));
-    return lines.join(u'\n');
 }

@@ -73,6 +73,18 @@ BrokerRow::Read BrokerRow::read(const QStringList &fields, int line)
         return r;
     }
 
+    // A field beyond the header's last may only be empty (a trailing comma).
+    for (qsizetype i = m_header.size(); i < fields.size(); ++i) {
+        if (!fields[i].trimmed().isEmpty()) {
+            r.problem = u"%1 行目 %2 列目: 欄が多すぎます（%3 個の欄があり、見出しには %4 個しか"
+                        u"ありません）"_qs.arg(line)
+                            .arg(i + 1)
+                            .arg(fields.size())
+                            .arg(m_header.size());
+            return r;
+        }
+    }
+
     // What the row is: a margin trade or shares moved in or out are counted, not read.
     for (qsizetype i = 0; i < m_format.skips.size(); ++i) {
         const BrokerFormat::SkipRule &rule = m_format.skips[i];
@@ -111,7 +123,7 @@ BrokerRow::Read BrokerRow::read(const QStringList &fields, int line)
                                                      t.settlementDate.toString(Qt::ISODate),
                                                      t.tradeDate.toString(Qt::ISODate))));
 
-    if (!(why = account(&t.account, &r.assumedAccount)).isEmpty())
+    if (!(why = account(&t.account, &r.unsaidWithholding)).isEmpty())
         return fail(why);
     t.broker = m_at.broker >= 0 ? plain(m_at.broker) : m_format.broker;
     t.code = plain(m_at.code);
@@ -224,14 +236,17 @@ QString BrokerRow::number(int column, std::optional<Decimal> *value) const
     return {};
 }
 
-QString BrokerRow::account(AccountKind *kind, bool *assumed) const
+QString BrokerRow::account(AccountKind *kind, bool *unsaid) const
 {
     const QString held = text(m_at.account);
     const QString taxed = text(m_at.withholding);
     for (const BrokerFormat::AccountRule &rule : m_format.accounts) {
-        if (rule.value == held && (rule.withholding.isEmpty() || rule.withholding == taxed)) {
+        const bool taxMatches = rule.unsaid
+                                    ? taxed.isEmpty()
+                                    : rule.withholding.isEmpty() || rule.withholding == taxed;
+        if (rule.value == held && taxMatches) {
             *kind = rule.account;
-            *assumed = rule.assumed;
+            *unsaid = rule.unsaid;
             return {};
         }
     }

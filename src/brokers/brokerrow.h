@@ -25,7 +25,7 @@ public:
         Kind kind = Kind::Trade;
         Trade trade;                     // a purchase or a sale
         BrokerFormat::Skip skipped = {}; // what a skipped row is
-        bool assumedAccount = false;     // a specified account the file says no more of
+        bool unsaidWithholding = false;  // a specified account the row says no more of
     };
 
     BrokerRow(const BrokerFormat &format, const QStringList &header);
@@ -61,7 +61,7 @@ private:
     QString problem(int column, const QString &why) const;
     QString date(int column, QDate *date) const;
     QString number(int column, std::optional<Decimal> *value) const;
-    QString account(AccountKind *kind, bool *assumed) const;
+    QString account(AccountKind *kind, bool *unsaid) const;
 
     const BrokerFormat &m_format;
     const QStringList &m_header;

@@ -1,15 +1,10 @@
 #include "brokers/brokerimport.h"
 
+#include "brokers/brokernotes.h"
 #include "ledger/tradestore.h"
 #include "widgets/dialogs.h"
 
 // The last step of an import: the trades of a preview into the ledger, in one transaction.
-
-namespace {
-
-const QString unchanged = u"取引履歴は変更していません。"_qs;
-
-} // namespace
 
 BrokerImport::Written BrokerImport::write(TradeStore &store, const Preview &preview,
                                           QWidget *parent)
@@ -37,14 +32,14 @@ BrokerImport::Written BrokerImport::write(TradeStore &store, const Preview &prev
     progress.reset();
     if (cancelled) {
         written.cancelled = true;
-        written.message = u"取り込みを中止しました。"_qs + unchanged;
+        written.message = u"取り込みを中止しました。"_qs + BrokerNotes::unchanged();
         return written;
     }
     if (!ok) {
         QString why = store.errorString();
         while (why.endsWith(u'。'))
             why.chop(1);
-        written.message = u"取引を書き込めません。%1。"_qs.arg(why) + unchanged;
+        written.message = u"取引を書き込めません。%1。"_qs.arg(why) + BrokerNotes::unchanged();
         return written;
     }
     written.ok = true;

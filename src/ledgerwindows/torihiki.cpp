@@ -515,7 +515,11 @@ void torihiki::importTrades()
     const QString file = Dialogs::current().openFileName(this, settings);
     if (file.isEmpty())
         return;
-    const BrokerImport::Preview preview = BrokerImport::previewFile(file, m_trades->trades());
+    bool cancelled = false;
+    const BrokerImport::Preview preview
+        = BrokerImport::previewAsking(file, m_trades->trades(), this, &cancelled);
+    if (cancelled)
+        return;
     if (!preview.ok || preview.trades.isEmpty()) {
         showMessage(this, BrokerImport::summary(preview));
         return;

@@ -239,7 +239,11 @@ void RecordTransfer::importTrades()
         showMessage(m_window, store.errorString());
         return;
     }
-    const BrokerImport::Preview preview = BrokerImport::previewFile(source, stored);
+    bool cancelled = false;
+    const BrokerImport::Preview preview
+        = BrokerImport::previewAsking(source, stored, m_window, &cancelled);
+    if (cancelled)
+        return;
     if (!preview.ok || preview.trades.isEmpty()) {
         showMessage(m_window, BrokerImport::summary(preview));
         return;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Trade)
+
 // The import of brokers' trade histories and of the ledger's own export: what each kind of
 // file gives, the rows refused, and what reaches the ledger.
 class tst_BrokerImport : public QObject
@@ -21,6 +23,10 @@ private slots:
     void theExportReadsBackAsItWasWritten();
     void aSecondImportOfTheSameFileAddsNothing();
     void aCancelledImportWritesNothing();
+    void theWithholdingLeftUnsaidIsSettledForTheBrokersYear_data();
+    void theWithholdingLeftUnsaidIsSettledForTheBrokersYear();
+    void theUserChoosesTheWithholdingNothingElseSettles();
+    void sharesMovedInAndOutAreCountedApartAndNamedByLine();
 };
 
 namespace {
@@ -61,7 +67,7 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("trades");
-    QTest::addColumn<QList<int>>("skipped"); // duplicates, margin, transfers
+    QTest::addColumn<QList<int>>("skipped"); // duplicates, margin, 入庫, 出庫
     QTest::addColumn<int>("notes");
 
     // Shift-JIS, a preamble before the header, "--" for empty, the account padded with spaces,
@@ -74,7 +80,7 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
                        u"2025-06-18|2025-06-20|SBI証券|特定・源泉徴収あり|7203|トヨタ自動車|売|100|2900|円||0|5078|"_qs,
                        u"2025-06-25|2025-06-27|SBI証券|NISA成長投資枠|8306|三菱ＵＦＪフィナンシャル・グループ|買|300|1820.5|円||0||"_qs,
                        u"2025-06-26|2025-06-30|SBI証券|一般|7974|任天堂|買|100|12000|円||495||"_qs}
-        << QList<int>{0, 1, 0} << 1;
+        << QList<int>{0, 1, 0, 0} << 1;
 
     // Quoted grouped numbers, dates without leading zeros, 手数料 and 諸費用 summed (99 + 11),
     // the margin columns after the last one read; the 入庫 and the margin purchase counted.
@@ -85,7 +91,7 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
                        u"2025-06-02|2025-06-04|楽天証券|NISA成長投資枠|1306|ＴＯＰＩＸ連動型上場投資信託|買|10|2890.5|円||0|0|"_qs,
                        u"2025-06-10|2025-06-12|楽天証券|特定・源泉徴収あり|8058|三菱商事|売|100|3050|円||0|5078|"_qs,
                        u"2025-06-11|2025-06-13|楽天証券|一般|4755|楽天グループ|買|100|880|円||110|0|"_qs}
-        << QList<int>{0, 1, 1} << 2;
+        << QList<int>{0, 1, 1, 0} << 2;
 
     // Prices and fees in dollars at the row's rate; the dollar tax of the NVDA sale withheld
     // in yen: 45.03 x 144.60 = 6,511.338, cut to 6,511. The file says nothing of withholding
@@ -98,10 +104,10 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
         u"2025-07-01|2025-07-03|楽天証券|特定・源泉徴収あり|NVDA|エヌビディア|売|20|157.25|USドル|144.6|6.92|6511|"_qs};
     QTest::newRow("the Rakuten-style US history in UTF-8 without a byte-order mark")
         << fixture(u"rakuten-us.csv"_qs) << u"楽天証券 取引履歴（米国株式）"_qs << us
-        << QList<int>{0, 0, 0} << 1;
+        << QList<int>{0, 0, 0, 0} << 1;
     QTest::newRow("the same US history with a byte-order mark")
         << QByteArray("\xEF\xBB\xBF") + fixture(u"rakuten-us.csv"_qs)
-        << u"楽天証券 取引履歴（米国株式）"_qs << us << QList<int>{0, 0, 0} << 1;
+        << u"楽天証券 取引履歴（米国株式）"_qs << us << QList<int>{0, 0, 0, 0} << 1;
 
     // Typed by a person: full-width digits and signs, a yen sign and grouping, as the
     // calculators read them; the second row repeats the first and is counted, not taken.
@@ -111,7 +117,7 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades_data()
                 u"2025-05-16,2025-05-20,ネット証券,一般,,架空商事,売,1000,1234.5,円,,99,1000,重複"_qs})
         << u"この取引履歴の書き出し"_qs
         << QStringList{u"2025-05-16|2025-05-20|ネット証券|一般||架空商事|売|1000|1234.5|円||99|1000|全角"_qs}
-        << QList<int>{1, 0, 0} << 1;
+        << QList<int>{1, 0, 0, 0} << 1;
 }
 
 void tst_BrokerImport::eachKindOfFileGivesItsTrades()
@@ -126,7 +132,9 @@ void tst_BrokerImport::eachKindOfFileGivesItsTrades()
     QVERIFY2(preview.ok, qPrintable(preview.problem));
     QCOMPARE(preview.format, format);
     QCOMPARE(rows(preview.trades), trades);
-    QCOMPARE((QList<int>{preview.duplicates, preview.margin, preview.transfers}), skipped);
+    QCOMPARE(
+        (QList<int>{preview.duplicates, preview.margin, preview.transfersIn, preview.transfersOut}),
+        skipped);
     QCOMPARE(preview.notes.size(), notes);
 }
 
@@ -175,6 +183,15 @@ void tst_BrokerImport::aBadRowIsNamedAndNothingIsTaken_data()
             u"非課税,100,2650,0,--,2025/04/10,265000\r\n"_qs)
                .toUtf8()
         << u"2 行目 7 列目（預り）: 口座「特定」（課税「非課税」）は口座区分として読めません"_qs;
+    QTest::newRow("a row with more fields than the header")
+        << (u"約定日,銘柄,銘柄コード,市場,取引,期限,預り,課税,約定数量,約定単価,手数料/"
+            u"諸経費等,税額,受渡日,受渡金額/決済損益\r\n"
+            u"2025/04/08,トヨタ自動車,7203,東証,株式現物買,--, 特定 ,--,100,2650,0,--,2025/04/10,"
+            u"265000,,\r\n"
+            u"2025/04/09,トヨタ自動車,7203,東証,株式現物買,--, 特定 ,--,100,2650,0,--,2025/04/11,"
+            u"265000,x,y\r\n"_qs)
+               .toUtf8()
+        << u"3 行目 15 列目: 欄が多すぎます（16 個の欄があり、見出しには 14 個しかありません）"_qs;
     QTest::newRow("a file of no kind the import knows")
         << QByteArray("日付,金額\r\n2025/1/6,1000\r\n")
         << u"見出しの行が見つかりません（読み込めるのは SBI証券 約定履歴、"_qs;
@@ -262,6 +279,135 @@ void tst_BrokerImport::aCancelledImportWritesNothing()
     QVERIFY(written.ok);
     QCOMPARE(written.added, 5);
     QCOMPARE(store.count(), 5);
+}
+
+namespace {
+
+QStringList accounts(const QList<Trade> &trades)
+{
+    QStringList captions;
+    for (const Trade &trade : trades)
+        captions.append(AccountKinds::caption(trade.account));
+    return captions;
+}
+
+// One unsaid group as "broker year trades account source".
+QStringList groups(const BrokerImport::Preview &preview)
+{
+    static const QStringList sources = {u"file"_qs, u"ledger"_qs, u"assumed"_qs, u"chosen"_qs};
+    QStringList list;
+    for (const BrokerImport::Unsaid &unsaid : preview.unsaid)
+        list.append(
+            u"%1 %2 %3 %4 %5"_qs.arg(unsaid.broker)
+                .arg(unsaid.year)
+                .arg(unsaid.trades)
+                .arg(AccountKinds::caption(unsaid.account), sources.at(int(unsaid.source))));
+    return list;
+}
+
+const QString withheld = u"特定・源泉徴収あり"_qs;
+const QString declared = u"特定・源泉徴収なし"_qs;
+
+} // namespace
+
+void tst_BrokerImport::theWithholdingLeftUnsaidIsSettledForTheBrokersYear_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<Trade>>("stored");
+    QTest::addColumn<QStringList>("accounts");
+    QTest::addColumn<QStringList>("groups");
+
+    // Purchases with "--" in 課税, the sale of 2025/9/10 with 申告: the account is declared for
+    // 2025. The purchase of 12/29 settles on 2026/1/5, a year no row of the file tells of.
+    QTest::newRow("purchases with -- take the 申告 of the year's sale; an unknown year is withheld")
+        << fixture(u"sbi-yakujou-declared.csv"_qs) << QList<Trade>()
+        << QStringList{declared, declared, declared, withheld}
+        << QStringList{u"SBI証券 2025 2 特定・源泉徴収なし file"_qs,
+                       u"SBI証券 2026 1 特定・源泉徴収あり assumed"_qs};
+
+    QTest::newRow("-- on every row and nothing in the ledger: withheld, as most accounts are")
+        << fixture(u"sbi-yakujou-unsaid.csv"_qs) << QList<Trade>()
+        << QStringList{withheld, withheld}
+        << QStringList{u"SBI証券 2025 2 特定・源泉徴収あり assumed"_qs};
+
+    // The ledger holds a declared trade of the same broker settled in 2025, and a withheld one
+    // of another broker, which says nothing of this one.
+    Trade earlier;
+    earlier.tradeDate = QDate(2025, 1, 6);
+    earlier.settlementDate = QDate(2025, 1, 8);
+    earlier.broker = u"SBI証券"_qs;
+    earlier.account = AccountKind::SpecifiedNoWithholding;
+    earlier.code = u"9984"_qs;
+    earlier.quantity = Decimal::fromInteger(100);
+    earlier.unitPrice = Decimal::fromInteger(9000);
+    Trade other = earlier;
+    other.broker = u"楽天証券"_qs;
+    other.account = AccountKind::SpecifiedWithholding;
+    other.tradeDate = QDate(2025, 3, 3);
+    other.settlementDate = QDate(2025, 3, 5);
+    QTest::newRow("-- on every row, the ledger holding the broker's year as declared")
+        << fixture(u"sbi-yakujou-unsaid.csv"_qs) << QList<Trade>{earlier, other}
+        << QStringList{declared, declared}
+        << QStringList{u"SBI証券 2025 2 特定・源泉徴収なし ledger"_qs};
+}
+
+void tst_BrokerImport::theWithholdingLeftUnsaidIsSettledForTheBrokersYear()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<Trade>, stored);
+    QFETCH(QStringList, accounts);
+    QFETCH(QStringList, groups);
+    const BrokerImport::Preview preview = BrokerImport::preview(bytes, stored);
+    QVERIFY2(preview.ok, qPrintable(preview.problem));
+    QCOMPARE(::accounts(preview.trades), accounts);
+    QCOMPARE(::groups(preview), groups);
+    // Each settled year is told in the preview.
+    const QString summary = BrokerImport::summary(preview);
+    QVERIFY2(summary.contains(
+                 u"SBI証券の 2025 年の特定口座で源泉徴収の有無が書かれていない取引 2 件は"_qs),
+             qPrintable(summary));
+}
+
+void tst_BrokerImport::theUserChoosesTheWithholdingNothingElseSettles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"SaveFile_000001.csv"_qs);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture(u"sbi-yakujou-unsaid.csv"_qs));
+    }
+    FakeDialogs dialogs;
+    dialogs.choices = {1};
+    bool cancelled = true;
+    const BrokerImport::Preview chosen = BrokerImport::previewAsking(path, {}, nullptr, &cancelled);
+    QVERIFY(!cancelled);
+    QCOMPARE(dialogs.choiceDialogs.size(), 1);
+    QCOMPARE(dialogs.choiceDialogs[0].options, (QStringList{withheld, declared}));
+    QCOMPARE(dialogs.choiceDialogs[0].proposed, 0);
+    QCOMPARE(accounts(chosen.trades), (QStringList{declared, declared}));
+    QVERIFY(chosen.notes.contains(u"SBI証券の 2025 年の特定口座で源泉徴収の有無が書かれていない"
+                                  u"取引 2 件は、選んだとおり「特定・源泉徴収なし」として取り込み"
+                                  u"ます。"_qs));
+
+    // Cancelling the question cancels the import.
+    BrokerImport::previewAsking(path, {}, nullptr, &cancelled);
+    QVERIFY(cancelled);
+}
+
+void tst_BrokerImport::sharesMovedInAndOutAreCountedApartAndNamedByLine()
+{
+    const BrokerImport::Preview preview
+        = BrokerImport::preview(fixture(u"rakuten-jp-transfers.csv"_qs), {});
+    QVERIFY2(preview.ok, qPrintable(preview.problem));
+    QCOMPARE(preview.trades.size(), 1);
+    QCOMPARE((QList<int>{preview.margin, preview.transfersIn, preview.transfersOut}),
+             (QList<int>{1, 1, 2}));
+    const QString summary = BrokerImport::summary(preview);
+    for (const QString &said : {u"取り込まない入庫: 1 件"_qs, u"取り込まない出庫: 2 件"_qs,
+                                u"信用取引の 1 件（4 行目）は取り込みません"_qs,
+                                u"入庫の 1 件（3 行目）は"_qs, u"出庫の 2 件（5、6 行目）は"_qs})
+        QVERIFY2(summary.contains(said), qPrintable(summary));
 }
 
 QTEST_MAIN(tst_BrokerImport)
