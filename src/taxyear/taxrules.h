@@ -13,11 +13,11 @@ namespace TaxRules {
 struct Rates
 {
     QDate from;
-    bool modelled = false;             // false before the first row the program knows
-    qint64 incomeTaxPer100000 = 0;     // 所得税 on the gain and on dividends taxed apart
-    qint64 reconstructionPer1000 = 0;  // 復興特別所得税, a share of the income tax
-    qint64 nationalPer100000 = 0;      // the two together, as a broker withholds them
-    qint64 localPer100000 = 0;         // 住民税 (株式等譲渡所得割・配当割)
+    bool modelled = false;            // false before the first row the program knows
+    qint64 incomeTaxPer100000 = 0;    // 所得税 on the gain and on dividends taxed apart
+    qint64 reconstructionPer1000 = 0; // 復興特別所得税, a share of the income tax
+    qint64 nationalPer100000 = 0;     // the two together, as a broker withholds them
+    qint64 localPer100000 = 0;        // 住民税 (株式等譲渡所得割・配当割)
 };
 
 struct NisaLimits

@@ -130,18 +130,35 @@ QList<AccountYear> accountsOfYear(const QList<CostBasis::Sale> &sales, int year)
                 }
             }
         } else if (isTaxable(account.account)) {
-            const ReturnTax tax = returnTax(account.gain, rates);
-            const qint64 national = tax.incomeTax + reconstructionOf(tax.incomeTax, rates);
-            account.national = floorTo(national, TaxRules::nationalTaxUnit);
-            account.local = floorTo(tax.localTax, TaxRules::localTaxUnit);
+            // Each account's share of the tax, as the withholding works it: the return cuts
+            // only what it settles, once (returnRequired).
+            account.national = Withholding::cutPart(account.gain, rates.nationalPer100000);
+            account.local = Withholding::cutPart(account.gain, rates.localPer100000);
         }
     }
-    std::stable_sort(accounts.begin(), accounts.end(), [](const AccountYear &a, const AccountYear &b) {
-        if (a.account != b.account)
-            return int(a.account) < int(b.account);
-        return a.broker < b.broker;
-    });
+    std::stable_sort(accounts.begin(), accounts.end(),
+                     [](const AccountYear &a, const AccountYear &b) {
+                         if (a.account != b.account)
+                             return int(a.account) < int(b.account);
+                         return a.broker < b.broker;
+                     });
     return accounts;
+}
+
+ReturnRequired returnRequired(const QList<CostBasis::Sale> &sales, int year)
+{
+    ReturnRequired required;
+    for (const CostBasis::Sale &sale : sales) {
+        if (sale.taxYear == year && isTaxable(sale.account)
+            && sale.account != AccountKind::SpecifiedWithholding)
+            required.gain += sale.gain;
+    }
+    const TaxRules::Rates rates = TaxRules::ratesOfYear(year);
+    const ReturnTax tax = returnTax(required.gain, rates);
+    required.national = floorTo(tax.incomeTax + reconstructionOf(tax.incomeTax, rates),
+                                TaxRules::nationalTaxUnit);
+    required.local = floorTo(tax.localTax, TaxRules::localTaxUnit);
+    return required;
 }
 
 qint64 YearPosition::carryUsedTotal() const
@@ -273,7 +290,8 @@ NisaYear nisaRoom(const QList<Trade> &trades, const QList<CostBasis::Sale> &sale
         return room;
     const int firstYear = limits.from.year();
     auto yearOf = [](const Trade &trade) {
-        return trade.settlementDate.isValid() ? trade.settlementDate.year() : trade.tradeDate.year();
+        return trade.settlementDate.isValid() ? trade.settlementDate.year()
+                                              : trade.tradeDate.year();
     };
 
     // The book value held at the start of the year: purchases since the limits began, less the
@@ -322,7 +340,7 @@ NisaYear nisaRoom(const QList<Trade> &trades, const QList<CostBasis::Sale> &sale
         auto check = [&](qint64 used, qint64 limit, const QString &what) {
             if (used > limit) {
                 over.append(u"%1 %2 を %3 超えます"_qs.arg(what, yen(limit),
-                                                       yen(std::min(amount, used - limit))));
+                                                           yen(std::min(amount, used - limit))));
             }
         };
         check(yearly, yearlyLimit,
@@ -332,8 +350,9 @@ NisaYear nisaRoom(const QList<Trade> &trades, const QList<CostBasis::Sale> &sale
             check(room.growthLifetimeUsed, limits.growthLifetime, u"成長投資枠の生涯上限"_qs);
         if (!over.isEmpty()) {
             const QString date = trade.tradeDate.toString(u"yyyy/MM/dd"_qs);
-            room.excesses.append({trade.id, u"%1 %2 の買付 %3 は%4。"_qs.arg(
-                                                 date, trade.name, yen(amount), over.join(u"、"_qs))});
+            room.excesses.append(
+                {trade.id, u"%1 %2 の買付 %3 は%4。"_qs.arg(date, trade.name, yen(amount),
+                                                            over.join(u"、"_qs))});
         }
     }
     room.tsumitateLeft = std::max<qint64>(limits.tsumitateYearly - room.tsumitateUsed, 0);
@@ -353,7 +372,8 @@ PlannedSaleTax planSale(const PlannedSale &plan, const QList<CostBasis::Sale> &s
     PlannedSaleTax result;
     const Decimal held = plan.holding.quantity;
     if (!(held > Decimal()) || !(plan.quantity > Decimal()) || plan.quantity > held) {
-        result.error = u"売却数量は 0 より大きく、保有数量 %1 以下にしてください。"_qs.arg(held.toString());
+        result.error
+            = u"売却数量は 0 より大きく、保有数量 %1 以下にしてください。"_qs.arg(held.toString());
         return result;
     }
     if (plan.price.isNegative() || plan.fee.isNegative()) {
@@ -422,10 +442,12 @@ PlannedSaleTax planSale(const PlannedSale &plan, const QList<CostBasis::Sale> &s
     const YearPosition with = positionOf(after, inputs, year);
     result.filedNational = with.nationalDue - before.nationalDue;
     result.filedLocal = with.localDue - before.localDue;
+    result.filedTaxNational = with.nationalTax() - before.nationalTax();
+    result.filedTaxLocal = with.localTax - before.localTax;
     result.carryUsedChange = with.carryUsedTotal() - before.carryUsedTotal();
     result.lossLeftChange = with.lossLeft - before.lossLeft;
-    result.cashAfterTax = result.proceeds - result.fee - result.accountNational
-                          - result.accountLocal;
+    result.cashAfterTax
+        = result.proceeds - result.fee - result.accountNational - result.accountLocal;
     return result;
 }
 

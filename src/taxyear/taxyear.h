@@ -38,12 +38,12 @@ struct YearInputs
 struct WithheldSale
 {
     CostBasis::Sale sale;
-    qint64 yearToDate = 0;     // the year's net gain in the account after this sale
-    qint64 nationalSoFar = 0;  // withheld so far in the year: national part of max(G, 0)
-    qint64 localSoFar = 0;     // and the local part
-    qint64 national = 0;       // this sale's withholding: the change (negative: a refund)
+    qint64 yearToDate = 0;    // the year's net gain in the account after this sale
+    qint64 nationalSoFar = 0; // withheld so far in the year: national part of max(G, 0)
+    qint64 localSoFar = 0;    // and the local part
+    qint64 national = 0;      // this sale's withholding: the change (negative: a refund)
     qint64 local = 0;
-    std::optional<qint64> reported;   // the broker's 税額 for the sale, when the ledger holds it
+    std::optional<qint64> reported; // the broker's 税額 for the sale, when the ledger holds it
     qint64 total() const { return national + local; }
     // The broker's figure less the program's; nothing when the ledger holds none.
     std::optional<qint64> difference() const;
@@ -70,12 +70,24 @@ struct AccountYear
     int saleCount = 0;
     qint64 gain = 0;
     // Withheld by the broker for a specified account with withholding; for the other taxable
-    // accounts, the tax a return would charge on this account's gain alone; nothing for NISA.
+    // accounts, the tax on this account's gain worked as the withholding works it (each part
+    // cut down to the yen); nothing for NISA.
     qint64 national = 0;
     qint64 local = 0;
 };
 
 QList<AccountYear> accountsOfYear(const QList<CostBasis::Sale> &sales, int year);
+
+// What a return must settle for the accounts that withhold nothing (特定・源泉徴収なし, 一般):
+// the tax on their net gain as a return figures it, each tax cut to the hundred yen once.
+struct ReturnRequired
+{
+    qint64 gain = 0; // the net gain of those accounts; nothing is due on a loss
+    qint64 national = 0;
+    qint64 local = 0;
+};
+
+ReturnRequired returnRequired(const QList<CostBasis::Sale> &sales, int year);
 
 // --- Filing a return against not.
 
@@ -89,29 +101,29 @@ struct CarriedLoss
 struct YearPosition
 {
     int year = 0;
-    bool modelled = false;   // false for a year before the rates the program knows
+    bool modelled = false; // false for a year before the rates the program knows
     bool filed = false;
-    qint64 shareGain = 0;    // the net of every taxable account
-    qint64 nisaGain = 0;     // outside the tax, never offset
+    qint64 shareGain = 0; // the net of every taxable account
+    qint64 nisaGain = 0;  // outside the tax, never offset
     Dividends dividends;
     qint64 withheldNational = 0; // by the specified accounts and from the dividends
     qint64 withheldLocal = 0;
     bool returnRequired = false; // a gain in an account that withholds nothing
 
     // As the return figures it.
-    qint64 dividendOffset = 0;      // the share loss set against the dividends
-    QList<CarriedLoss> carriedIn;   // losses of earlier years at hand, oldest first
-    QList<CarriedLoss> carryUsed;   // used this year, per year of origin
-    qint64 shareBase = 0;           // taxable shares' income, cut to the thousand yen
-    qint64 dividendBase = 0;        // taxable dividends, cut to the thousand yen
-    qint64 incomeTax = 0;           // 所得税
-    qint64 reconstructionTax = 0;   // 復興特別所得税
-    qint64 localTax = 0;            // 住民税, cut to the hundred yen
-    qint64 nationalDue = 0;         // payment (> 0, cut to the hundred yen) or refund (< 0)
+    qint64 dividendOffset = 0;    // the share loss set against the dividends
+    QList<CarriedLoss> carriedIn; // losses of earlier years at hand, oldest first
+    QList<CarriedLoss> carryUsed; // used this year, per year of origin
+    qint64 shareBase = 0;         // taxable shares' income, cut to the thousand yen
+    qint64 dividendBase = 0;      // taxable dividends, cut to the thousand yen
+    qint64 incomeTax = 0;         // 所得税
+    qint64 reconstructionTax = 0; // 復興特別所得税
+    qint64 localTax = 0;          // 住民税, cut to the hundred yen
+    qint64 nationalDue = 0;       // payment (> 0, cut to the hundred yen) or refund (< 0)
     qint64 localDue = 0;
-    qint64 lossLeft = 0;            // the year's loss left after offsetting
-    QList<CarriedLoss> carriedOut;  // carried into the next year (when filed), oldest first
-    QList<CarriedLoss> expired;     // lost at the end of this year
+    qint64 lossLeft = 0;           // the year's loss left after offsetting
+    QList<CarriedLoss> carriedOut; // carried into the next year (when filed), oldest first
+    QList<CarriedLoss> expired;    // lost at the end of this year
 
     qint64 nationalTax() const { return incomeTax + reconstructionTax; }
     qint64 carryUsedTotal() const;
@@ -139,11 +151,11 @@ struct NisaYear
     qint64 growthUsed = 0;
     qint64 tsumitateLeft = 0;
     qint64 growthLeft = 0;
-    qint64 lifetimeUsed = 0;      // book value counted at the year's end
+    qint64 lifetimeUsed = 0; // book value counted at the year's end
     qint64 lifetimeLeft = 0;
     qint64 growthLifetimeUsed = 0;
     qint64 growthLifetimeLeft = 0;
-    QList<NisaExcess> excesses;   // purchases beyond a limit
+    QList<NisaExcess> excesses; // purchases beyond a limit
 };
 
 // The yen a purchase counts for against the NISA limits: quantity x price (x TTS), cut to the
@@ -157,7 +169,7 @@ struct PlannedSale
 {
     CostBasis::Holding holding;
     AccountKind account = AccountKind::SpecifiedWithholding;
-    QString broker;              // the broker the sale goes through (a 一般 pool spans brokers)
+    QString broker; // the broker the sale goes through (a 一般 pool spans brokers)
     Decimal quantity;
     Decimal price;
     std::optional<Decimal> rate; // TTB, for a foreign holding
@@ -167,7 +179,7 @@ struct PlannedSale
 
 struct PlannedSaleTax
 {
-    QString error;            // empty, or why the sale cannot be worked
+    QString error; // empty, or why the sale cannot be worked
     qint64 proceeds = 0;
     qint64 fee = 0;
     qint64 unitCost = 0;
@@ -181,9 +193,13 @@ struct PlannedSaleTax
     // the loss carried forward used and the loss left.
     qint64 filedNational = 0;
     qint64 filedLocal = 0;
+    // The sale's own tax on a return: the change in the tax the return figures, before the
+    // tax withheld is credited.
+    qint64 filedTaxNational = 0;
+    qint64 filedTaxLocal = 0;
     qint64 carryUsedChange = 0;
     qint64 lossLeftChange = 0;
-    qint64 cashAfterTax = 0;  // proceeds - fee - the account's tax
+    qint64 cashAfterTax = 0; // proceeds - fee - the account's tax
 };
 
 PlannedSaleTax planSale(const PlannedSale &plan, const QList<CostBasis::Sale> &sales,

@@ -82,10 +82,16 @@ QList<Table> tables(const QList<Trade> &trades, const QList<CostBasis::Sale> &sa
                               QString::number(a.saleCount), yen(a.gain), yen(a.national),
                               yen(a.local), how});
     }
+    const TaxYear::ReturnRequired required = TaxYear::returnRequired(sales, year);
+    if (required.gain > 0)
+        accounts.rows.append({u"確定申告で納める税"_qs, u"源泉徴収のない口座の合計"_qs, QString(),
+                              yen(required.gain), yen(required.national), yen(required.local),
+                              u"申告で課税 (百円未満切捨て)"_qs});
     result.append(accounts);
 
     const TaxYear::YearPosition p = TaxYear::positionOf(sales, inputs, year);
-    Table filing{u"確定申告する場合・しない場合"_qs, {u"項目"_qs, u"申告しない"_qs, u"申告する"_qs}, {}};
+    Table filing{
+        u"確定申告する場合・しない場合"_qs, {u"項目"_qs, u"申告しない"_qs, u"申告する"_qs}, {}};
     auto line = [&](const QString &caption, const QString &notFiled, const QString &filed) {
         filing.rows.append({caption, notFiled, filed});
     };
@@ -135,9 +141,10 @@ QList<Table> tables(const QList<Trade> &trades, const QList<CostBasis::Sale> &sa
     }
     std::sort(origins.begin(), origins.end());
     for (int origin : origins) {
+        // Without a return nothing carried in is used: it is all lost at the year's end.
         carried.rows.append({QString::number(origin), losses(p.carriedIn, origin),
-                             losses(p.carryUsed, origin), losses(p.carriedOut, origin),
-                             losses(p.expired, origin),
+                             p.filed ? losses(p.carryUsed, origin) : QString(),
+                             losses(p.carriedOut, origin), losses(p.expired, origin),
                              QString::number(origin + TaxRules::lossCarryYears)});
     }
     // Filed, the year's own loss is among those carried out; not filed, it is lost.
@@ -252,16 +259,28 @@ QList<Month> monthly(const QList<CostBasis::Sale> &sales, int year)
     return months;
 }
 
-QList<int> years(const QList<CostBasis::Sale> &sales, const TaxYear::YearInputs &inputs,
-                 int today)
+QList<int> years(const QList<Trade> &trades, const QList<CostBasis::Sale> &sales,
+                 const TaxYear::YearInputs &inputs, int today)
 {
-    QSet<int> found{today};
+    int first = today;
+    int last = today;
+    const auto take = [&](int year) {
+        first = std::min(first, year);
+        last = std::max(last, year);
+    };
+    for (const Trade &trade : trades) {
+        if (trade.tradeDate.isValid())
+            take(trade.tradeDate.year());
+        if (trade.settlementDate.isValid())
+            take(trade.settlementDate.year());
+    }
     for (const CostBasis::Sale &sale : sales)
-        found.insert(sale.taxYear);
+        take(sale.taxYear);
     for (auto it = inputs.dividends.cbegin(); it != inputs.dividends.cend(); ++it)
-        found.insert(it.key());
-    QList<int> list(found.cbegin(), found.cend());
-    std::sort(list.begin(), list.end());
+        take(it.key());
+    QList<int> list;
+    for (int year = first; year <= last; ++year)
+        list.append(year);
     return list;
 }
 

@@ -38,9 +38,10 @@ struct Month
 };
 QList<Month> monthly(const QList<CostBasis::Sale> &sales, int year);
 
-// The years the ledger has sales or dividends in, and the year of `today`, ascending.
-QList<int> years(const QList<CostBasis::Sale> &sales, const TaxYear::YearInputs &inputs,
-                 int today);
+// Every year from the ledger's first trade (or first sale or dividend) to the year of `today`,
+// ascending: a year with purchases only is one whose NISA room the user may look at.
+QList<int> years(const QList<Trade> &trades, const QList<CostBasis::Sale> &sales,
+                 const TaxYear::YearInputs &inputs, int today);
 
 QString yen(qint64 amount);
 

@@ -48,10 +48,10 @@ std::optional<qint64> typedYen(const QString &text)
 
 QString holdingCaption(const CostBasis::Holding &h, AccountKind account)
 {
-    return u"%1 %2 / %3%4 / %5株"_qs.arg(h.pool.security, h.name, AccountKinds::caption(account),
-                                         h.pool.broker.isEmpty() ? QString()
-                                                                 : u" ("_qs + h.pool.broker + u")"_qs,
-                                         h.quantity.toString());
+    return u"%1 %2 / %3%4 / %5株"_qs.arg(
+        h.pool.security, h.name, AccountKinds::caption(account),
+        h.pool.broker.isEmpty() ? QString() : u" ("_qs + h.pool.broker + u")"_qs,
+        h.quantity.toString());
 }
 
 } // namespace
@@ -102,8 +102,8 @@ TaxYearWindow::TaxYearWindow(QWidget *parent)
     m_message->hide();
 
     m_tabs = new QTabWidget;
-    const QStringList tabNames{u"源泉徴収"_qs, u"口座別"_qs, u"申告する・しない"_qs,
-                               u"繰越損失"_qs, u"NISAの投資枠"_qs};
+    const QStringList tabNames{u"源泉徴収"_qs, u"口座別"_qs, u"申告する・しない"_qs, u"繰越損失"_qs,
+                               u"NISAの投資枠"_qs};
     for (const QString &name : tabNames) {
         auto *table = new QTableWidget;
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,8 +223,8 @@ void TaxYearWindow::showYear(int year)
     m_year = year;
     m_filling = true;
     m_yearBox->clear();
-    const QList<int> years =
-        TaxYearReport::years(m_basis.sales, m_inputs, QDate::currentDate().year());
+    const QList<int> years
+        = TaxYearReport::years(m_trades, m_basis.sales, m_inputs, QDate::currentDate().year());
     QList<int> shown = years;
     if (!shown.contains(year))
         shown.append(year);
@@ -234,7 +234,9 @@ void TaxYearWindow::showYear(int year)
     m_yearBox->setCurrentIndex(shown.indexOf(year));
     m_filed->setChecked(m_inputs.filedYears.contains(year));
     const TaxYear::Dividends d = m_inputs.dividends.value(year);
-    auto shownAmount = [](qint64 v) { return v == 0 ? QString() : QString::number(v); };
+    auto shownAmount = [](qint64 v) {
+        return v == 0 ? QString() : QString::number(v);
+    };
     m_dividendGross->setText(shownAmount(d.gross));
     m_dividendNational->setText(shownAmount(d.nationalWithheld));
     m_dividendLocal->setText(shownAmount(d.localWithheld));
@@ -261,10 +263,10 @@ void TaxYearWindow::refresh()
             for (int c = 0; c < table.rows[r].size(); ++c) {
                 const QString &text = table.rows[r][c];
                 auto *item = new QTableWidgetItem(text);
-                const bool amount = c > 0
-                                    && (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
-                                        || text.startsWith(u"還付"_qs)
-                                        || text.startsWith(u"納付"_qs));
+                const bool amount
+                    = c > 0
+                      && (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
+                          || text.startsWith(u"還付"_qs) || text.startsWith(u"納付"_qs));
                 if (amount)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (amount && (text.startsWith(u"-¥"_qs) || text.startsWith(u"還付"_qs)))
@@ -355,9 +357,9 @@ void TaxYearWindow::dividendsEdited()
     const std::optional<qint64> national = typedYen(m_dividendNational->text());
     const std::optional<qint64> local = typedYen(m_dividendLocal->text());
     if (!gross || !national || !local) {
-        const QString which = !gross ? u"配当の総額"_qs
-                                     : (!national ? u"源泉徴収 所得税・復興特別所得税"_qs
-                                                  : u"配当割 (住民税)"_qs);
+        const QString which
+            = !gross ? u"配当の総額"_qs
+                     : (!national ? u"源泉徴収 所得税・復興特別所得税"_qs : u"配当割 (住民税)"_qs);
         Dialogs::current().message(this, u"%1には 0 以上の金額を入力してください。"_qs.arg(which),
                                    windowTitle());
         return;
@@ -411,16 +413,31 @@ void TaxYearWindow::planSale()
         return;
     }
     using TaxYearReport::yen;
+    // The sale's own tax, where it is paid: withheld (or refunded) now in a withheld account,
+    // charged by a return in another taxable one. Apart from it, what filing the year's return
+    // changes, with the sale's own tax on that return beside it.
     const qint64 accountTax = tax.accountNational + tax.accountLocal;
+    QString where;
+    if (AccountKinds::isNisa(plan.account))
+        where = u"NISAのため非課税"_qs;
+    else if (plan.account != AccountKind::SpecifiedWithholding)
+        where = u"確定申告で納付"_qs;
+    else
+        where = accountTax < 0 ? u"口座で還付"_qs : u"口座で源泉徴収"_qs;
+    const qint64 filedDue = tax.filedNational + tax.filedLocal;
+    const qint64 filedTax = tax.filedTaxNational + tax.filedTaxLocal;
     QStringList lines{
         u"売却代金 %1 − 手数料 %2 − 取得費 %3 (%4 × 数量) = 譲渡損益 %5"_qs.arg(
             yen(tax.proceeds), yen(tax.fee), yen(tax.cost), yen(tax.unitCost), yen(tax.gain)),
-        u"この口座で%1年に増える税: 所得税・復興特別所得税 %2 / 住民税 %3 (計 %4%5)"_qs.arg(
-            QString::number(plan.settlementDate.year()), yen(tax.accountNational),
-            yen(tax.accountLocal), yen(accountTax), accountTax < 0 ? u"、還付"_qs : QString()),
-        u"確定申告する場合の変化: 所得税・復興特別所得税 %1 / 住民税 %2、繰越損失の控除 %3、"
-        u"翌年へ繰り越す損失 %4"_qs.arg(yen(tax.filedNational), yen(tax.filedLocal),
-                                        yen(tax.carryUsedChange), yen(tax.lossLeftChange)),
+        u"この売却の税 (%1年、%2): 所得税・復興特別所得税 %3 / 住民税 %4 (計 %5)"_qs.arg(
+            QString::number(plan.settlementDate.year()), where, yen(tax.accountNational),
+            yen(tax.accountLocal), yen(accountTax)),
+        u"確定申告した場合の年間の納税額の変化: 所得税・復興特別所得税 %1 / 住民税 %2 (計 %3)"_qs
+            .arg(yen(tax.filedNational), yen(tax.filedLocal), yen(filedDue)),
+        u"    申告でこの売却にかかる税: 所得税・復興特別所得税 %1 / 住民税 %2 (計 %3)、"
+        u"繰越損失の控除 %4、翌年へ繰り越す損失 %5"_qs.arg(
+            yen(tax.filedTaxNational), yen(tax.filedTaxLocal), yen(filedTax),
+            yen(tax.carryUsedChange), yen(tax.lossLeftChange)),
         u"税引後の手取り: %1"_qs.arg(yen(tax.cashAfterTax)),
     };
     m_planResult->setText(lines.join(u'\n'));

@@ -94,6 +94,10 @@ private slots:
     void plannedSale_data();
     void plannedSale();
     void reportAndMonths();
+    void aReturnCutsWhatItSettlesOnce();
+    void everyYearFromTheFirstTradeIsOffered();
+    void anUnfiledYearUsesNoCarriedLoss();
+    void aPlannedSaleNamesItsOwnTaxApartFromTheReturn();
 };
 
 void tst_TaxYear::rateTableHoldsTheLawByDate()
@@ -108,7 +112,8 @@ void tst_TaxYear::rateTableHoldsTheLawByDate()
     // Every row's withholding rate is its income tax with the reconstruction tax on it.
     for (const TaxRules::Rates &row : TaxRules::rateTable()) {
         QCOMPARE(row.nationalPer100000,
-                 row.incomeTaxPer100000 + row.incomeTaxPer100000 * row.reconstructionPer1000 / 1000);
+                 row.incomeTaxPer100000
+                     + row.incomeTaxPer100000 * row.reconstructionPer1000 / 1000);
     }
     QVERIFY(!TaxRules::nisaOn(QDate(2023, 12, 31)).modelled);
     QCOMPARE(TaxRules::nisaOn(QDate(2024, 1, 1)).growthYearly, 2'400'000);
@@ -151,8 +156,8 @@ void tst_TaxYear::withholdingSaleBySale()
     QFETCH(QList<SaleRow>, rows);
     QFETCH(QList<Withheld>, expected);
     const QList<CostBasis::Sale> sales = toSales(rows);
-    const QList<TaxYear::WithheldAccount> accounts =
-        TaxYear::withheldAccounts(sales, rows.first().settlement.year());
+    const QList<TaxYear::WithheldAccount> accounts
+        = TaxYear::withheldAccounts(sales, rows.first().settlement.year());
     QCOMPARE(accounts.size(), 1);
     QList<Withheld> actual;
     for (const TaxYear::WithheldSale &sale : accounts.first().sales)
@@ -166,9 +171,9 @@ void tst_TaxYear::withholdingSaleBySale()
 
 void tst_TaxYear::accountsOfTheYear()
 {
-    // A: withheld 300,000 -> 45,945 / 15,000. B 一般 -200,000: nothing. C 一般 +123,456: a return
-    // on it alone: base 123,000; 18,450 + 387 (18,450 x 2.1 % = 387.45) = 18,837 -> 18,800;
-    // 6,150 -> 6,100. NISA: no tax.
+    // A: withheld 300,000 -> 45,945 / 15,000. B 一般 -200,000: nothing. C 一般 +123,456: its
+    // share worked as the withholding works it, each part cut down to the yen: 15.315 % =
+    // 18,907.28... -> 18,907; 5 % = 6,172.8 -> 6,172. NISA: no tax.
     const QList<CostBasis::Sale> sales = toSales({
         {QDate(2024, 5, 1), withheld, u"A証券"_qs, 300'000},
         {QDate(2024, 6, 1), general, u"B証券"_qs, -200'000},
@@ -184,7 +189,7 @@ void tst_TaxYear::accountsOfTheYear()
     QCOMPARE(row(accounts[0]), (QList<qint64>{1, 300'000, 45'945, 15'000}));
     QCOMPARE(accounts[1].broker, u"B証券"_qs);
     QCOMPARE(row(accounts[1]), (QList<qint64>{1, -200'000, 0, 0}));
-    QCOMPARE(row(accounts[2]), (QList<qint64>{1, 123'456, 18'800, 6'100}));
+    QCOMPARE(row(accounts[2]), (QList<qint64>{1, 123'456, 18'907, 6'172}));
     QCOMPARE(accounts[3].account, AccountKind::NisaGrowth);
     QCOMPARE(row(accounts[3]), (QList<qint64>{1, 90'000, 0, 0}));
 }
@@ -227,16 +232,16 @@ void tst_TaxYear::filingAgainstNot_data()
     // 一般 +123,456: base 123,000; 18,450 + 387 = 18,837, due cut to 18,800; local 6,150 -> 6,100.
     QTest::newRow("the base is cut to the thousand and the tax to the hundred yen")
         << QList<SaleRow>{{QDate(2024, 7, 1), general, b, 123'456}} << TaxYear::Dividends{}
-        << QList<int>{2024} << 2024 << QList<qint64>{0, 0, 18'837, 6'100, 18'800, 6'100}
-        << Losses{} << Losses{} << Losses{};
+        << QList<int>{2024} << 2024 << QList<qint64>{0, 0, 18'837, 6'100, 18'800, 6'100} << Losses{}
+        << Losses{} << Losses{};
 
     // 一般 -100,000 against dividends 300,000 (withheld 45,945 / 15,000): dividends taxed on
     // 200,000: 30,000 + 630 = 30,630, due -15,315; local 10,000 - 15,000 = -5,000.
     QTest::newRow("dividends are offset against the year's share loss")
         << QList<SaleRow>{{QDate(2024, 7, 1), general, b, -100'000}}
         << TaxYear::Dividends{300'000, 45'945, 15'000} << QList<int>{2024} << 2024
-        << QList<qint64>{45'945, 15'000, 30'630, 10'000, -15'315, -5'000} << Losses{}
-        << Losses{} << Losses{};
+        << QList<qint64>{45'945, 15'000, 30'630, 10'000, -15'315, -5'000} << Losses{} << Losses{}
+        << Losses{};
 
     // 2021 -500,000 and 2022 -200,000 filed. 2023 +300,000: the 2021 loss first, 200,000 of it
     // left. 2024 +150,000: 150,000 more of 2021's; its last 50,000 expires at the year's end (a
@@ -249,13 +254,11 @@ void tst_TaxYear::filingAgainstNot_data()
                                  {QDate(2025, 6, 1), general, b, 260'000}};
     const QList<int> allFiled{2021, 2022, 2023, 2024, 2025};
     QTest::newRow("the oldest loss is used first")
-        << carried << TaxYear::Dividends{} << allFiled << 2023
-        << QList<qint64>{0, 0, 0, 0, 0, 0} << Losses{{2021, 300'000}}
-        << Losses{{2021, 200'000}, {2022, 200'000}} << Losses{};
+        << carried << TaxYear::Dividends{} << allFiled << 2023 << QList<qint64>{0, 0, 0, 0, 0, 0}
+        << Losses{{2021, 300'000}} << Losses{{2021, 200'000}, {2022, 200'000}} << Losses{};
     QTest::newRow("a loss used in a second year expires after its third")
-        << carried << TaxYear::Dividends{} << allFiled << 2024
-        << QList<qint64>{0, 0, 0, 0, 0, 0} << Losses{{2021, 150'000}}
-        << Losses{{2022, 200'000}} << Losses{{2021, 50'000}};
+        << carried << TaxYear::Dividends{} << allFiled << 2024 << QList<qint64>{0, 0, 0, 0, 0, 0}
+        << Losses{{2021, 150'000}} << Losses{{2022, 200'000}} << Losses{{2021, 50'000}};
     QTest::newRow("the next loss then serves, and the rest is taxed")
         << carried << TaxYear::Dividends{} << allFiled << 2025
         << QList<qint64>{0, 0, 9'189, 3'000, 9'100, 3'000} << Losses{{2022, 200'000}} << Losses{}
@@ -344,7 +347,8 @@ void tst_TaxYear::nisaRoom_data()
     QTest::newRow("a purchase beyond the lifetime 18,000,000 is marked")
         << full << QList<SaleRow>{} << 2029
         << QList<qint64>{0, 0, 1, 0, 18'000'001, 0, 12'000'000, 0}
-        << QStringList{u"2029/06/01 全世界株式 の買付 ¥1 は生涯投資枠 ¥18,000,000 を ¥1 超えます。"_qs};
+        << QStringList{
+               u"2029/06/01 全世界株式 の買付 ¥1 は生涯投資枠 ¥18,000,000 を ¥1 超えます。"_qs};
 
     // 2024 growth 2,400,000; 2025 a sale of book value 1,200,000: the lifetime is still
     // 2,400,000 used in 2025, and 1,200,000 from 2026.
@@ -369,10 +373,10 @@ void tst_TaxYear::nisaRoom()
     QFETCH(QStringList, messages);
     const TaxYear::NisaYear r = TaxYear::nisaRoom(trades, toSales(sales), year);
     QVERIFY(r.modelled);
-    QCOMPARE((QList<qint64>{r.growthUsed, r.growthLeft, r.tsumitateUsed, r.tsumitateLeft,
-                            r.lifetimeUsed, r.lifetimeLeft, r.growthLifetimeUsed,
-                            r.growthLifetimeLeft}),
-             room);
+    QCOMPARE(
+        (QList<qint64>{r.growthUsed, r.growthLeft, r.tsumitateUsed, r.tsumitateLeft, r.lifetimeUsed,
+                       r.lifetimeLeft, r.growthLifetimeUsed, r.growthLifetimeLeft}),
+        room);
     QStringList actual;
     for (const TaxYear::NisaExcess &excess : r.excesses)
         actual.append(excess.message);
@@ -405,11 +409,13 @@ void tst_TaxYear::plannedSale_data()
     QTest::newRow("a loss after an earlier gain is refunded")
         << QList<SaleRow>{{QDate(2025, 3, 3), withheld, a, 100'000}} << withheld << qint64(1'500)
         << QList<qint64>{-50'000, -7'658, -2'500, 0, 0, 0, 160'158};
-    // In 一般: 50,000 alone on a return: 7,500 + 157 = 7,657 -> 7,600; 2,500. Filed with the
-    // withheld 100,000: 150,000 -> 22,972 - 15,315 = 7,657 -> 7,600 due; 7,500 - 5,000 = 2,500.
+    // In 一般 the sale's own tax, each part cut down to the yen: 50,000 x 15.315 % = 7,657.5
+    // -> 7,657; 2,500; cash 250,000 - 10,157 = 239,843. Filed with the withheld 100,000:
+    // 150,000 -> 22,972 - 15,315 = 7,657 -> 7,600 due (the return cuts what it settles);
+    // 7,500 - 5,000 = 2,500.
     QTest::newRow("a gain in a general account is charged by the return")
         << QList<SaleRow>{{QDate(2025, 3, 3), withheld, a, 100'000}} << general << qint64(2'500)
-        << QList<qint64>{50'000, 7'600, 2'500, 7'600, 2'500, 0, 239'900};
+        << QList<qint64>{50'000, 7'657, 2'500, 7'600, 2'500, 0, 239'843};
     QTest::newRow("a sale in NISA costs nothing")
         << QList<SaleRow>{{QDate(2025, 3, 3), withheld, a, 100'000}} << AccountKind::NisaGrowth
         << qint64(2'500) << QList<qint64>{50'000, 0, 0, 0, 0, 0, 250'000};
@@ -451,13 +457,13 @@ void tst_TaxYear::reportAndMonths()
         {QDate(2024, 5, 7), withheld, u"A証券"_qs, -40'000},
     });
     const QList<TaxYearReport::Table> tables = TaxYearReport::tables({}, sales, {}, 2024);
-    QCOMPARE(tables.first().rows.first(),
-             (QStringList{u"A証券"_qs, u"2024/03/05"_qs, u"銘柄1"_qs, u"¥100,000"_qs,
-                          u"¥100,000"_qs, u"¥15,315"_qs, u"¥5,000"_qs, u"¥20,315"_qs,
-                          u"¥20,315"_qs, u"¥0"_qs}));
-    QCOMPARE(tables.first().rows.at(1).mid(3, 5),
-             (QStringList{u"-¥40,000"_qs, u"¥60,000"_qs, u"-¥6,126"_qs, u"-¥2,000"_qs,
-                          u"-¥8,126"_qs}));
+    QCOMPARE(
+        tables.first().rows.first(),
+        (QStringList{u"A証券"_qs, u"2024/03/05"_qs, u"銘柄1"_qs, u"¥100,000"_qs, u"¥100,000"_qs,
+                     u"¥15,315"_qs, u"¥5,000"_qs, u"¥20,315"_qs, u"¥20,315"_qs, u"¥0"_qs}));
+    QCOMPARE(
+        tables.first().rows.at(1).mid(3, 5),
+        (QStringList{u"-¥40,000"_qs, u"¥60,000"_qs, u"-¥6,126"_qs, u"-¥2,000"_qs, u"-¥8,126"_qs}));
     // Amounts hold grouping commas: the CSV quotes them.
     const QString csv = TaxYearReport::toCsv({tables.first()});
     QVERIFY(csv.contains(u"A証券,2024/03/05,銘柄1,\"¥100,000\",\"¥100,000\",\"¥15,315\","_qs));
@@ -468,6 +474,106 @@ void tst_TaxYear::reportAndMonths()
              (QList<qint64>{0, 100'000, 60'000, 60'000}));
     QCOMPARE((QList<qint64>{months[1].withheld, months[2].withheld, months[4].withheld}),
              (QList<qint64>{0, 20'315, 12'189}));
+}
+
+void tst_TaxYear::aReturnCutsWhatItSettlesOnce()
+{
+    // Two accounts that withhold nothing, each share cut down to the yen part by part:
+    //   特定・源泉徴収なし +188,470: 15.315 % = 28,864.18... -> 28,864; 5 % = 9,423.5 -> 9,423:
+    //   38,287.
+    //   一般 +135,700: 15.315 % = 20,782.45... -> 20,782; 5 % = 6,785: 27,567.
+    // Their sum, 65,854, is no amount a return settles. The return on the net 324,170: base
+    // 324,000; 所得税 15 % = 48,600, 復興特別所得税 2.1 % of it = 1,020.6 -> 1,020; 49,620 cut to
+    // the hundred once -> 49,600; 住民税 5 % = 16,200. 65,800 in all.
+    const QList<CostBasis::Sale> sales = toSales({
+        {QDate(2025, 4, 1), AccountKind::SpecifiedNoWithholding, u"A証券"_qs, 188'470},
+        {QDate(2025, 9, 1), general, u"B証券"_qs, 135'700},
+        {QDate(2025, 10, 1), withheld, u"C証券"_qs, 50'000},
+    });
+    QList<QList<qint64>> shares;
+    for (const TaxYear::AccountYear &a : TaxYear::accountsOfYear(sales, 2025)) {
+        if (a.account != withheld)
+            shares.append({a.national, a.local});
+    }
+    QCOMPARE(shares, (QList<QList<qint64>>{{28'864, 9'423}, {20'782, 6'785}}));
+    const TaxYear::ReturnRequired required = TaxYear::returnRequired(sales, 2025);
+    QCOMPARE((QList<qint64>{required.gain, required.national, required.local}),
+             (QList<qint64>{324'170, 49'600, 16'200}));
+
+    const QList<TaxYearReport::Table> tables = TaxYearReport::tables({}, sales, {}, 2025);
+    QCOMPARE(tables.at(1).rows.last(),
+             (QStringList{u"確定申告で納める税"_qs, u"源泉徴収のない口座の合計"_qs, QString(),
+                          u"¥324,170"_qs, u"¥49,600"_qs, u"¥16,200"_qs,
+                          u"申告で課税 (百円未満切捨て)"_qs}));
+    // A loss in those accounts leaves nothing to settle, and no such line.
+    const QList<CostBasis::Sale> loss = toSales({{QDate(2025, 4, 1), general, u"B証券"_qs, -1}});
+    QCOMPARE(TaxYear::returnRequired(loss, 2025).national, 0);
+    QCOMPARE(TaxYearReport::tables({}, loss, {}, 2025).at(1).rows.size(), 1);
+}
+
+void tst_TaxYear::everyYearFromTheFirstTradeIsOffered()
+{
+    // Only NISA purchases in 2024, nothing sold: 2024 is offered (its NISA room), and every
+    // year after it up to this year.
+    const QList<Trade> trades{nisaPurchase(1, QDate(2024, 2, 1), AccountKind::NisaGrowth, 100'000)};
+    QCOMPARE(TaxYearReport::years(trades, {}, {}, 2026), (QList<int>{2024, 2025, 2026}));
+    QCOMPARE(TaxYearReport::years({}, {}, {}, 2026), (QList<int>{2026}));
+    // A year with dividends only, before the first trade, opens the list.
+    TaxYear::YearInputs inputs;
+    inputs.dividends.insert(2023, {10'000, 1'531, 500});
+    QCOMPARE(TaxYearReport::years(trades, {}, inputs, 2025), (QList<int>{2023, 2024, 2025}));
+}
+
+void tst_TaxYear::anUnfiledYearUsesNoCarriedLoss()
+{
+    // 2024, filed: a loss of 200,000 carried into 2025. 2025, not filed: a withheld gain of
+    // 150,000. Without a return nothing carried in is used, and the whole 200,000 is lost at
+    // the year's end (the returns must follow year after year).
+    const QList<CostBasis::Sale> sales = toSales({
+        {QDate(2024, 6, 1), general, u"B証券"_qs, -200'000},
+        {QDate(2025, 6, 1), withheld, u"A証券"_qs, 150'000},
+    });
+    TaxYear::YearInputs inputs;
+    inputs.filedYears = {2024};
+    const QList<TaxYearReport::Table> tables = TaxYearReport::tables({}, sales, inputs, 2025);
+    const TaxYearReport::Table &carried = tables.at(3);
+    QCOMPARE(carried.rows.size(), 1);
+    // 発生年, 前年からの繰越, 本年の控除, 翌年への繰越, 失効, 控除できる最後の年
+    QCOMPARE(carried.rows.first(), (QStringList{u"2024"_qs, u"¥200,000"_qs, QString(), QString(),
+                                                u"¥200,000"_qs, u"2027"_qs}));
+
+    // Filed, 150,000 of it is used and 50,000 goes on to 2026.
+    inputs.filedYears.insert(2025);
+    QCOMPARE(TaxYearReport::tables({}, sales, inputs, 2025).at(3).rows.first(),
+             (QStringList{u"2024"_qs, u"¥200,000"_qs, u"¥150,000"_qs, u"¥50,000"_qs, QString(),
+                          u"2027"_qs}));
+}
+
+void tst_TaxYear::aPlannedSaleNamesItsOwnTaxApartFromTheReturn()
+{
+    // Earlier in 2025: +100,000 withheld in A (15,315 / 5,000), -150,000 in a 一般 account.
+    // Selling 100 held at 200,000 for 2,200 in A gains 20,000: A withholds 3,063 / 1,000 more
+    // (G 120,000: 18,378 / 6,000). On a return the net stays a loss (-50,000 -> -30,000): the
+    // sale's own tax there is nothing, and the return gives back 3,063 / 1,000 more.
+    TaxYear::PlannedSale plan;
+    plan.holding.pool = {u"7203"_qs, withheld, u"A証券"_qs};
+    plan.holding.name = u"トヨタ自動車"_qs;
+    plan.holding.currency = u"円"_qs;
+    plan.holding.quantity = Decimal::fromInteger(100);
+    plan.holding.bookValue = 200'000;
+    plan.account = withheld;
+    plan.broker = u"A証券"_qs;
+    plan.quantity = Decimal::fromInteger(100);
+    plan.price = Decimal::fromInteger(2'200);
+    plan.settlementDate = QDate(2025, 10, 1);
+    const QList<CostBasis::Sale> earlier = toSales({
+        {QDate(2025, 3, 3), withheld, u"A証券"_qs, 100'000},
+        {QDate(2025, 4, 3), general, u"B証券"_qs, -150'000},
+    });
+    const TaxYear::PlannedSaleTax tax = TaxYear::planSale(plan, earlier, {});
+    QCOMPARE((QList<qint64>{tax.gain, tax.accountNational, tax.accountLocal, tax.filedNational,
+                            tax.filedLocal, tax.filedTaxNational, tax.filedTaxLocal}),
+             (QList<qint64>{20'000, 3'063, 1'000, -3'063, -1'000, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(tst_TaxYear)
