@@ -199,10 +199,8 @@ int main(int argc, char **argv)
         load(ownFonts, own);
         load(oneFont, one);
         load(smallTable, small);
-        measure([&text](QTextDocument &d) { insertDirectly(text, Body::OwnFonts, d); },
-                directOwn);
-        measure([&text](QTextDocument &d) { insertDirectly(text, Body::OneFont, d); },
-                directOne);
+        measure([&text](QTextDocument &d) { insertDirectly(text, Body::OwnFonts, d); }, directOwn);
+        measure([&text](QTextDocument &d) { insertDirectly(text, Body::OneFont, d); }, directOne);
     }
 
     print("RTF load, each word in a font of its own", own);

@@ -71,8 +71,9 @@ void tst_RtfFontTable::fontOfText_data()
     QTest::newRow("a font used again after another font keeps its name")
         << styles << u"abcdef"_qs << 5 << u"Two"_qs << true << QString();
 
-    const QByteArray colours = table + "{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\f1 a\\par"
-                                       "{\\colortbl;\\red0\\green0\\blue255;}\\f2 b}";
+    const QByteArray colours = table
+                               + "{\\colortbl;\\red255\\green0\\blue0;}\\cf1\\f1 a\\par"
+                                 "{\\colortbl;\\red0\\green0\\blue255;}\\f2 b}";
     QTest::newRow("a font's first text takes the colour of the table then")
         << colours << u"a\nb"_qs << 0 << u"One"_qs << false << u"#ff0000"_qs;
     QTest::newRow("a font first used after the colour table changes takes the new colour")
