@@ -286,7 +286,7 @@ void Parser::controlWord(std::string_view name, bool hasParam, int param)
             m_entryFont = param;
             m_entryCharset = -1;
             m_entryCodePage = 0;
-            m_entryBytes.clear();
+            m_entryBytes.resize(0); // keeps the buffer for the entry
             m_entryName.clear();
             return;
         case Word::FontCharset:

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QStringList>
 #include <QTextCursor>
 #include <QTextFormat>
 
@@ -133,7 +134,10 @@ struct GroupState
 struct FontInfo
 {
     QString name;
-    int codePage = 0; // 0: the document's code page
+    int codePage = 0;      // 0: the document's code page
+    bool defined = false;  // a slot of the font list that a table entry filled
+    bool inFormat = false; // a format naming the font has been made
+    QStringList families;  // the name as a format's font families, made with the first format
 };
 
 // One reading of RTF data: a loop over the bytes with a stack of group states (no recursion,
@@ -169,6 +173,7 @@ private:
     void startPendingParagraph();
     void setBlockAlignment(int align, bool pageBreak);
     void commitFont();
+    FontInfo *font(int number);
     void commitColour();
     const RtfCodePage &currentPage();
     const RtfCodePage &pageFor(int codePage);
@@ -191,7 +196,11 @@ private:
     const RtfCodePage *m_page = nullptr;
     int m_pageNumber = 0;
     int m_defaultFont = -1;
-    QHash<int, FontInfo> m_fonts;
+    // The fonts by number: numbers up to a few times the count of fonts in a list, the rest
+    // (a file that numbers its fonts sparsely) in a hash.
+    std::vector<FontInfo> m_fontList;
+    QHash<int, FontInfo> m_sparseFonts;
+    int m_fontCount = 0;
     std::vector<QColor> m_colours; // index 0 may be invalid: the automatic colour
 
     // The font table entry being read.
@@ -218,6 +227,11 @@ private:
     static constexpr qsizetype MaxKeptFormats = 4096;
     QHash<CharProps, QTextCharFormat> m_formats;
     QHash<CharProps, QTextCharFormat> m_unnamedFormats;
+    // The format of a font's first run, made in place rather than kept: a file with many fonts
+    // uses most of them once. `m_firstBase` is the format without a font it was made from.
+    QTextCharFormat m_firstFormat;
+    CharProps m_firstBase;
+    bool m_firstMade = false;
     QTextBlockFormat m_blockFormats[4];
     bool m_blockFormatsMade = false;
 

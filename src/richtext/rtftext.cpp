@@ -29,10 +29,8 @@ void Parser::textByte(uchar byte)
 
 const RtfCodePage &Parser::currentPage()
 {
-    const int font = currentFont();
-    const auto it = m_fonts.constFind(font);
-    const int codePage = (it != m_fonts.cend() && it->codePage) ? it->codePage : m_docCodePage;
-    return pageFor(codePage);
+    const FontInfo *info = font(currentFont());
+    return pageFor(info && info->codePage ? info->codePage : m_docCodePage);
 }
 
 // The code page last asked for is kept: text in one font asks for the same page byte by byte.
@@ -194,13 +192,41 @@ const QTextCharFormat &Parser::formatFor(const CharProps &props)
             format.setForeground(m_colours[size_t(props.colour)]);
         base = m_unnamedFormats.insert(unnamed, format);
     }
-    const auto font = m_fonts.constFind(props.font);
-    if (font == m_fonts.cend() || font->name.isEmpty())
+    FontInfo *info = font(props.font);
+    if (!info || info->name.isEmpty())
         return base.value();
+    if (info->families.isEmpty())
+        info->families = QStringList{info->name};
+    if (!info->inFormat) {
+        // A font's first format is not kept for reuse: in a file of many fonts most are used
+        // once, and keeping each would make and free a hash entry per font. It is made in one
+        // place by putting the font's names into the format made there before (the document
+        // holds its own copy of every format), which costs no allocation while the properties
+        // besides the font stay the same.
+        info->inFormat = true;
+        if (!m_firstMade || !(m_firstBase == unnamed)) {
+            m_firstFormat = base.value();
+            m_firstBase = unnamed;
+            m_firstMade = true;
+        }
+        m_firstFormat.setFontFamilies(info->families);
+        m_firstFormat.setProperty(RtfReader::FontNameKey, info->name);
+        return m_firstFormat;
+    }
     QTextCharFormat format = base.value();
-    format.setFontFamilies({font->name});
-    format.setProperty(RtfReader::FontNameKey, font->name);
+    format.setFontFamilies(info->families);
+    format.setProperty(RtfReader::FontNameKey, info->name);
     return m_formats.insert(props, format).value();
+}
+
+FontInfo *Parser::font(int number)
+{
+    if (number >= 0 && size_t(number) < m_fontList.size() && m_fontList[size_t(number)].defined)
+        return &m_fontList[size_t(number)];
+    if (m_sparseFonts.isEmpty())
+        return nullptr;
+    const auto it = m_sparseFonts.find(number);
+    return it == m_sparseFonts.end() ? nullptr : &it.value();
 }
 
 const QTextBlockFormat &Parser::blockFormatFor(int align)
@@ -282,8 +308,19 @@ void Parser::commitFont()
         name.append(QChar(page.single(b)));
     }
     info.name = name.trimmed();
-    if (!m_fonts.contains(m_entryFont))
-        m_fonts.insert(m_entryFont, info);
+    info.defined = true;
+    // The first entry of a number counts. Numbers are kept in a list while it stays within a
+    // few times the count of fonts, so that a number such as \f2000000000 costs no memory.
+    if (!font(m_entryFont)) {
+        if (qint64(m_entryFont) <= 4 * qint64(m_fontCount) + 256) {
+            if (size_t(m_entryFont) >= m_fontList.size())
+                m_fontList.resize(size_t(m_entryFont) + 1);
+            m_fontList[size_t(m_entryFont)] = std::move(info);
+        } else {
+            m_sparseFonts.insert(m_entryFont, std::move(info));
+        }
+        ++m_fontCount;
+    }
     m_formats.clear();
     m_entryFont = -1;
     m_entryBytes.resize(0); // keeps the buffer for the next entry
@@ -297,6 +334,7 @@ void Parser::commitColour()
     m_colourSet = false;
     m_formats.clear();
     m_unnamedFormats.clear();
+    m_firstMade = false;
 }
 
 } // namespace RtfParsing
