@@ -22,6 +22,7 @@
 #include "store/programfolder.h"
 #include "taxyearwindow/taxyearwindow.h"
 #include "transfer/recordtransfer.h"
+#include "widgets/menuwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -142,14 +143,11 @@ void frmMain::connectCalculator(QAction *entry, QAction *graphEntry)
 // afresh when it is opened anew.
 TaxYearWindow *frmMain::showTaxYear()
 {
-    if (!m_taxYear) {
-        m_taxYear = new TaxYearWindow(this);
-        m_taxYear->load(ProgramFolder::databaseFile());
-    }
-    m_taxYear->show();
-    m_taxYear->raise();
-    m_taxYear->activateWindow();
-    return m_taxYear;
+    return MenuWindow<TaxYearWindow>::show([this] {
+        auto *made = new TaxYearWindow(this);
+        made->load(ProgramFolder::databaseFile());
+        return made;
+    });
 }
 
 torihiki *frmMain::showLedger()
@@ -158,27 +156,22 @@ torihiki *frmMain::showLedger()
     adopt(window);
     if (m_ledger != window) {
         m_ledger = window;
-        connect(window, &torihiki::domesticSimulationRequested, this, &frmMain::simulateDomestic);
-        connect(window, &torihiki::foreignSimulationRequested, this, &frmMain::simulateForeign);
+        connect(window, &torihiki::domesticSimulationRequested, this,
+                &frmMain::simulateHolding<kokunaikabu>);
+        connect(window, &torihiki::foreignSimulationRequested, this,
+                &frmMain::simulateHolding<gaikokukabu>);
         connect(window, &torihiki::taxYearRequested, this, &frmMain::showTaxYear);
     }
     return window;
 }
 
-void frmMain::simulateDomestic(const HoldingSimulation &holding)
+template<typename Stock>
+void frmMain::simulateHolding(const HoldingSimulation &holding)
 {
-    kokunaikabu *window = kokunaikabu::showFromMenu(m_ruleSets);
+    Stock *window = Stock::showFromMenu(m_ruleSets);
     m_charts->watch(window);
     adopt(window);
-    window->startRecord(holding.name, holding.price, holding.shares);
-}
-
-void frmMain::simulateForeign(const HoldingSimulation &holding)
-{
-    gaikokukabu *window = gaikokukabu::showFromMenu(m_ruleSets);
-    m_charts->watch(window);
-    adopt(window);
-    window->startRecord(holding.name, holding.price, holding.shares, holding.rate);
+    window->startRecord(holding);
 }
 
 void frmMain::adopt(QWidget *window)

@@ -96,8 +96,8 @@ private:
     template<typename Calculator>
     void connectCalculator(QAction *entry, QAction *graphEntry);
     // A holding of the ledger in a stock window, on a record of its own.
-    void simulateDomestic(const HoldingSimulation &holding);
-    void simulateForeign(const HoldingSimulation &holding);
+    template<typename Stock>
+    void simulateHolding(const HoldingSimulation &holding);
 
     QMdiArea *m_mdiArea = nullptr;
     MainMenuBar *m_menus = nullptr;
@@ -113,5 +113,4 @@ private:
     RecordTransfer *m_recordTransfer = nullptr;
     CalculatorCharts *m_charts = nullptr;
     QPointer<torihiki> m_ledger;
-    QPointer<TaxYearWindow> m_taxYear;
 };

@@ -10,6 +10,7 @@
 #include "widgets/colours.h"
 #include "widgets/datepicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -105,15 +105,13 @@ gaikayokin::gaikayokin(QWidget *parent)
     auto *columns = new QHBoxLayout;
     columns->addWidget(Frame7, 1);
     columns->addLayout(right, 1);
-    // The rules the results follow, above everything else.
-    lblRuleSet = new RuleSetLabel;
-    lblRuleSet->setForDeposits(true);
+    // The rules the results follow, above everything else. A chart follows the rules as it
+    // follows the inputs.
+    makeRuleSetLine(this, &gaikayokin::rulesChanged, &gaikayokin::inputsChanged)
+        ->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikayokin::rulesChanged);
-    // A chart follows the rules as it follows the inputs.
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikayokin::inputsChanged);
 
     connect(Command3, &QPushButton::clicked, this, &gaikayokin::Command3_Click);
     connect(cmdGraph, &QPushButton::clicked, this, &gaikayokin::chartRequested);
@@ -143,23 +141,12 @@ gaikayokin::~gaikayokin() = default;
 
 gaikayokin *gaikayokin::showFromMenu(RuleSetChoice *ruleSets)
 {
-    static QPointer<gaikayokin> window;
-    if (!window) {
-        window = new gaikayokin;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (ruleSets)
-        window->followRuleSets(ruleSets);
-    bringToFront(window);
+    gaikayokin *window
+        = MenuWindow<gaikayokin>::show([] { return new gaikayokin; }, following(ruleSets));
     window->gankin->setText(
         BoxText::formatText(window->gankin->text(), BoxText::Pattern::Currency));
     window->Data1->markProgramChanges();
     return window;
-}
-
-void gaikayokin::followRuleSets(RuleSetChoice *ruleSets)
-{
-    lblRuleSet->follow(ruleSets);
 }
 
 void gaikayokin::showEvent(QShowEvent *event)
@@ -214,9 +201,4 @@ void gaikayokin::Data1_RecordReset(int, int)
         Colours::setBackground(result, Colours::resultGrey);
     }
     gensenrisokugaku->setToolTip(QString());
-}
-
-RuleSet gaikayokin::rules() const
-{
-    return lblRuleSet->rules();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deposits/foreigndeposit.h"
+#include "rules/rulesetfollower.h"
 
 #include <QWidget>
 
@@ -12,11 +13,11 @@ class QLineEdit;
 class QPushButton;
 class RecordNavigator;
 class RuleSetChoice;
-class RuleSetLabel;
 
 // The foreign-currency deposit window: a deposit of the table `gaikayokin` in its input boxes,
 // followed from yen into the currency, through interest and withholding, and back into yen.
-class gaikayokin : public QWidget
+// It follows the program's rule set (RuleSetFollower).
+class gaikayokin : public QWidget, public RuleSetFollower
 {
     Q_OBJECT
 
@@ -29,15 +30,8 @@ public:
     // The window follows `ruleSets` when it is given.
     static gaikayokin *showFromMenu(RuleSetChoice *ruleSets = nullptr);
 
-    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
-    // changes. Without one the window keeps to the rules of the program's time.
-    void followRuleSets(RuleSetChoice *ruleSets);
-
     // The texts of the inputs as they are now, as the calculation takes them.
     ForeignDeposit::Inputs inputs() const;
-
-    // The rule set the window's calculations follow now.
-    RuleSet rules() const;
 
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
@@ -53,7 +47,6 @@ private:
     void Data1_RecordReset(int action, int save);
     void rulesChanged();
 
-    RuleSetLabel *lblRuleSet;
     QGroupBox *Frame7;
     QLineEdit *meisyo;
     DatePicker *DTPicker1;

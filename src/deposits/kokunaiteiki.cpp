@@ -10,6 +10,7 @@
 #include "widgets/colours.h"
 #include "widgets/datepicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,15 +85,13 @@ kokunaiteiki::kokunaiteiki(QWidget *parent)
     auto *columns = new QHBoxLayout;
     columns->addWidget(Frame5, 1);
     columns->addLayout(right, 1);
-    // The rules the results follow, above everything else.
-    lblRuleSet = new RuleSetLabel;
-    lblRuleSet->setForDeposits(true);
+    // The rules the results follow, above everything else. A chart follows the rules as it
+    // follows the inputs.
+    makeRuleSetLine(this, &kokunaiteiki::rulesChanged, &kokunaiteiki::inputsChanged)
+        ->setForDeposits(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblRuleSet);
     layout->addLayout(columns);
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaiteiki::rulesChanged);
-    // A chart follows the rules as it follows the inputs.
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaiteiki::inputsChanged);
 
     connect(Command8, &QPushButton::clicked, this, &kokunaiteiki::Command8_Click);
     connect(cmdGraph, &QPushButton::clicked, this, &kokunaiteiki::chartRequested);
@@ -120,22 +118,11 @@ kokunaiteiki::~kokunaiteiki() = default;
 
 kokunaiteiki *kokunaiteiki::showFromMenu(RuleSetChoice *ruleSets)
 {
-    static QPointer<kokunaiteiki> window;
-    if (!window) {
-        window = new kokunaiteiki;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (ruleSets)
-        window->followRuleSets(ruleSets);
-    bringToFront(window);
+    kokunaiteiki *window
+        = MenuWindow<kokunaiteiki>::show([] { return new kokunaiteiki; }, following(ruleSets));
     window->showPrincipalAsCurrency();
     window->Data4->markProgramChanges();
     return window;
-}
-
-void kokunaiteiki::followRuleSets(RuleSetChoice *ruleSets)
-{
-    lblRuleSet->follow(ruleSets);
 }
 
 void kokunaiteiki::showEvent(QShowEvent *event)
@@ -191,9 +178,4 @@ void kokunaiteiki::Data4_RecordReset(int, int)
 void kokunaiteiki::showPrincipalAsCurrency()
 {
     gankin->setText(BoxText::formatText(gankin->text(), BoxText::Pattern::Currency));
-}
-
-RuleSet kokunaiteiki::rules() const
-{
-    return lblRuleSet->rules();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deposits/domesticdeposit.h"
+#include "rules/rulesetfollower.h"
 
 #include <QWidget>
 
@@ -12,11 +13,11 @@ class QLineEdit;
 class QPushButton;
 class RecordNavigator;
 class RuleSetChoice;
-class RuleSetLabel;
 
 // The yen fixed-term deposit window: a deposit of the table `teikij` in its input boxes, the
-// interest it earns and the interest after the tax withheld at source.
-class kokunaiteiki : public QWidget
+// interest it earns and the interest after the tax withheld at source. It follows the
+// program's rule set (RuleSetFollower).
+class kokunaiteiki : public QWidget, public RuleSetFollower
 {
     Q_OBJECT
 
@@ -29,15 +30,8 @@ public:
     // The window follows `ruleSets` when it is given.
     static kokunaiteiki *showFromMenu(RuleSetChoice *ruleSets = nullptr);
 
-    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
-    // changes. Without one the window keeps to the rules of the program's time.
-    void followRuleSets(RuleSetChoice *ruleSets);
-
     // The texts of the inputs as they are now, as the calculation takes them.
     DomesticDeposit::Inputs inputs() const;
-
-    // The rule set the window's calculations follow now.
-    RuleSet rules() const;
 
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
@@ -55,7 +49,6 @@ private:
     void blankResults();
     void showPrincipalAsCurrency();
 
-    RuleSetLabel *lblRuleSet;
     QGroupBox *Frame5;
     QLineEdit *meisyo;
     DatePicker *yonyubi;

@@ -5,7 +5,6 @@
 #include "domestic_stock/kokunaitesuuryo.h"
 #include "numbers/boxtext.h"
 #include "rules/nisanote.h"
-#include "rules/rulesetlabel.h"
 #include "stock/feesettingskeeper.h"
 #include "stock/foundprice.h"
 #include "stock/stockform.h"
@@ -15,6 +14,7 @@
 #include "widgets/colours.h"
 #include "widgets/datepicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
 
 #include <QBoxLayout>
@@ -62,43 +62,25 @@ kokunaikabu::~kokunaikabu() = default;
 
 kokunaikabu *kokunaikabu::showFromMenu(RuleSetChoice *ruleSets)
 {
-    static QPointer<kokunaikabu> window;
-    if (!window) {
-        window = new kokunaikabu;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->adjustSize();
-        centreOnScreen(window);
-    }
-    if (ruleSets)
-        window->followRuleSets(ruleSets);
-    bringToFront(window);
+    kokunaikabu *window
+        = MenuWindow<kokunaikabu>::show(newCentred<kokunaikabu>, following(ruleSets));
     window->reformatInputs();
     window->Data1->markProgramChanges();
     return window;
 }
 
-bool kokunaikabu::startRecord(const QString &name, const QString &price, const QString &shares)
+bool kokunaikabu::startRecord(const HoldingSimulation &holding)
 {
-    if (!Data1->moveToEmptyRecord())
+    if (!holding.startRecord(Data1, meigaramei, kaine, kabusuu))
         return false;
-    meigaramei->setPlainText(name);
-    kaine->setText(price);
-    kabusuu->setText(shares);
     reformatInputs();
     return true;
 }
 
-void kokunaikabu::followRuleSets(RuleSetChoice *ruleSets)
-{
-    lblRuleSet->follow(ruleSets);
-}
-
 void kokunaikabu::buildForm()
 {
-    lblRuleSet = new RuleSetLabel(this);
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaikabu::blankResults);
     // A chart follows the rules as it follows the inputs.
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &kokunaikabu::inputsChanged);
+    makeRuleSetLine(this, &kokunaikabu::blankResults, &kokunaikabu::inputsChanged);
 
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
@@ -330,9 +312,4 @@ void kokunaikabu::showTaxNotes(const DomesticStockTexts &texts,
 {
     capital->setToolTip(texts.capitalParts);
     lblNisaQuota->setVisible(NisaNote::applies(rules(), double(buying.amount)));
-}
-
-RuleSet kokunaikabu::rules() const
-{
-    return lblRuleSet->rules();
 }

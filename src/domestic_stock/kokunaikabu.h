@@ -3,6 +3,8 @@
 #include "domestic_stock/domesticpricesearch.h"
 #include "domestic_stock/domesticstocktexts.h"
 #include "numbers/boxbinding.h"
+#include "rules/rulesetfollower.h"
+#include "stock/holdingsimulation.h"
 
 #include <QWidget>
 
@@ -16,14 +18,13 @@ class QPushButton;
 class RecordNavigator;
 class FeeSettingsKeeper;
 class RuleSetChoice;
-class RuleSetLabel;
 
 // The domestic stock window: one purchase and sale of shares on a Japanese exchange, kept as a
 // record of the `kokunaikabu` table. Its buttons work out the profit or loss of a selling
 // price, the break-even price and the price that reaches an expected profit; the arithmetic
 // lives in DomesticProfitAndLoss and DomesticPriceSearch, and the window reads its boxes into
-// them and writes the results back.
-class kokunaikabu : public QWidget
+// them and writes the results back. It follows the program's rule set (RuleSetFollower).
+class kokunaikabu : public QWidget, public RuleSetFollower
 {
     Q_OBJECT
 
@@ -36,21 +37,14 @@ public:
     // `ruleSets` when it is given.
     static kokunaikabu *showFromMenu(RuleSetChoice *ruleSets = nullptr);
 
-    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
-    // changes. Without one the window keeps to the rules of the program's time.
-    void followRuleSets(RuleSetChoice *ruleSets);
-
     // Moves to a record that holds nothing (one is added when every record is in use) and
-    // fills in the name, the buying price and the shares as a person would type
-    // them, so that the searches answer at what price the holding breaks even. False when the
-    // window keeps its record.
-    bool startRecord(const QString &name, const QString &price, const QString &shares);
+    // fills in the holding's name, buying price and shares as a person would type them, so
+    // that the searches answer at what price the holding breaks even. False when the window
+    // keeps its record.
+    bool startRecord(const HoldingSimulation &holding);
 
     // The texts of the boxes as they are now, as the calculations take them.
     DomesticStockTexts texts() const { return m_boxes.read(); }
-
-    // The rule set the window's calculations follow now.
-    RuleSet rules() const;
 
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
@@ -79,8 +73,6 @@ private:
     void reformatInputs();
 
     void showSearch(const Outcome<DomesticPriceSearch::Result> &search);
-
-    RuleSetLabel *lblRuleSet = nullptr;
 
     // Inputs.
     DatePicker *DTPicker2 = nullptr;

@@ -5,7 +5,6 @@
 #include "foreign_stock/gaikatesuuryo.h"
 #include "numbers/boxtext.h"
 #include "rules/nisanote.h"
-#include "rules/rulesetlabel.h"
 #include "stock/foundprice.h"
 #include "stock/stockform.h"
 #include "store/calculatorkeys.h"
@@ -14,6 +13,7 @@
 #include "widgets/colours.h"
 #include "widgets/datepicker.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
 
 #include <QBoxLayout>
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 using BoxText::Pattern;
@@ -52,44 +51,22 @@ gaikokukabu::~gaikokukabu() = default;
 
 gaikokukabu *gaikokukabu::showFromMenu(RuleSetChoice *ruleSets)
 {
-    static QPointer<gaikokukabu> window;
-    if (!window) {
-        window = new gaikokukabu;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->adjustSize();
-        centreOnScreen(window);
-    }
-    if (ruleSets)
-        window->followRuleSets(ruleSets);
-    bringToFront(window);
-    return window;
+    return MenuWindow<gaikokukabu>::show(newCentred<gaikokukabu>, following(ruleSets));
 }
 
-bool gaikokukabu::startRecord(const QString &name, const QString &price, const QString &shares,
-                              const QString &rate)
+bool gaikokukabu::startRecord(const HoldingSimulation &holding)
 {
-    if (!Data1->moveToEmptyRecord())
+    if (!holding.startRecord(Data1, meigaramei, kaine, kabusuu, tts))
         return false;
-    meigaramei->setPlainText(name);
-    kaine->setText(price);
-    kabusuu->setText(shares);
-    tts->setText(rate);
     // As the record reset shows a price.
     kaine->setText(BoxText::formatText(kaine->text(), Pattern::TwoDecimalsBare));
     return true;
 }
 
-void gaikokukabu::followRuleSets(RuleSetChoice *ruleSets)
-{
-    lblRuleSet->follow(ruleSets);
-}
-
 void gaikokukabu::buildForm()
 {
-    lblRuleSet = new RuleSetLabel(this);
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikokukabu::rulesChanged);
     // A chart follows the rules as it follows the inputs.
-    connect(lblRuleSet, &RuleSetLabel::changed, this, &gaikokukabu::inputsChanged);
+    makeRuleSetLine(this, &gaikokukabu::rulesChanged, &gaikokukabu::inputsChanged);
 
     DTPicker2 = new DatePicker(this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
@@ -337,9 +314,4 @@ void gaikokukabu::showTaxNotes(const ForeignStockTexts &texts)
     const double purchase = BoxText::readDouble(texts.kai).value_or(0.0)
                             * BoxText::readDouble(texts.tts).value_or(0.0);
     lblNisaQuota->setVisible(NisaNote::applies(rules(), purchase));
-}
-
-RuleSet gaikokukabu::rules() const
-{
-    return lblRuleSet->rules();
 }

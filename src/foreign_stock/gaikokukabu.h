@@ -3,7 +3,9 @@
 #include "foreign_stock/foreignpricesearch.h"
 #include "foreign_stock/foreignstocktexts.h"
 #include "numbers/boxbinding.h"
+#include "rules/rulesetfollower.h"
 #include "stock/feesettingskeeper.h"
+#include "stock/holdingsimulation.h"
 
 #include <QWidget>
 
@@ -17,14 +19,14 @@ class QPlainTextEdit;
 class QPushButton;
 class RecordNavigator;
 class RuleSetChoice;
-class RuleSetLabel;
 
 // The foreign stock window: one purchase and sale of a foreign stock, kept as a record of the
 // `gaikokukabu` table, with prices in the foreign currency and the profit or loss in yen at
 // the rates of the purchase (TTS) and of the sale (TTB). Its buttons work out the profit or
 // loss of a selling price, the break-even price and the price that reaches an expected profit;
-// the arithmetic lives in ForeignProfitAndLoss and ForeignPriceSearch.
-class gaikokukabu : public QWidget
+// the arithmetic lives in ForeignProfitAndLoss and ForeignPriceSearch. It follows the
+// program's rule set (RuleSetFollower).
+class gaikokukabu : public QWidget, public RuleSetFollower
 {
     Q_OBJECT
 
@@ -36,22 +38,14 @@ public:
     // Opening reformats no box. The window follows `ruleSets` when it is given.
     static gaikokukabu *showFromMenu(RuleSetChoice *ruleSets = nullptr);
 
-    // Calculates under the rule set `ruleSets` holds, shows it, and blanks the results when it
-    // changes. Without one the window keeps to the rules of the program's time.
-    void followRuleSets(RuleSetChoice *ruleSets);
-
     // The texts of the boxes as they are now, as the calculations take them.
     ForeignStockTexts texts() const { return m_boxes.read(); }
 
-    // The rule set the window's calculations follow now.
-    RuleSet rules() const;
-
     // Moves to a record that holds nothing (one is added when every record is in use) and
-    // fills in the name, the buying price, the shares and the TTS as a person would
-    // type them, so that the searches answer at what price the holding breaks even. False when
-    // the window keeps its record.
-    bool startRecord(const QString &name, const QString &price, const QString &shares,
-                     const QString &rate);
+    // fills in the holding's name, buying price, shares and TTS as a person would type them,
+    // so that the searches answer at what price the holding breaks even. False when the window
+    // keeps its record.
+    bool startRecord(const HoldingSimulation &holding);
 
 signals:
     // The button "グラフ": the user asks for the chart of the inputs as they are now.
@@ -83,8 +77,6 @@ private:
     // The result boxes the calculations colour yellow: the tax on the gain only under today's
     // rules, which alone show it.
     QList<QLineEdit *> amountResults() const;
-
-    RuleSetLabel *lblRuleSet = nullptr;
 
     // Inputs.
     DatePicker *DTPicker2 = nullptr;

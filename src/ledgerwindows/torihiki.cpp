@@ -5,10 +5,10 @@
 #include "ledgerwindows/tradeeditdialog.h"
 #include "ledgerwindows/tradetablemodel.h"
 #include "numbers/boxtext.h"
-#include "rules/rulesetlabel.h"
 #include "store/simdatabase.h"
 #include "brokers/brokerimport.h"
 #include "widgets/dialogs.h"
+#include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
 
 #include <QComboBox>
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStandardItemModel>
@@ -84,29 +83,19 @@ torihiki::~torihiki() = default;
 
 torihiki *torihiki::showFromMenu(RuleSetChoice *ruleSets)
 {
-    static QPointer<torihiki> window;
-    if (!window) {
-        window = new torihiki(SimDatabase::programFile());
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->resize(1280, 600);
-        centreOnScreen(window);
-    }
-    if (ruleSets)
-        window->followRuleSets(ruleSets);
-    bringToFront(window);
-    return window;
-}
-
-void torihiki::followRuleSets(RuleSetChoice *ruleSets)
-{
-    lblRuleSet->follow(ruleSets);
-    m_holdings->setRules(lblRuleSet->rules());
+    return MenuWindow<torihiki>::show(
+        [] {
+            auto *made = new torihiki(SimDatabase::programFile());
+            made->resize(1280, 600);
+            centreOnScreen(made);
+            return made;
+        },
+        following(ruleSets));
 }
 
 void torihiki::buildForm()
 {
-    lblRuleSet = new RuleSetLabel(this);
-    connect(lblRuleSet, &RuleSetLabel::changed, m_holdings, &HoldingsModel::setRules);
+    makeRuleSetLine(this, &torihiki::rulesChanged);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(u"tabs"_qs);
@@ -284,6 +273,11 @@ bool torihiki::reload()
 void torihiki::failed(const QString &what)
 {
     showMessage(this, what);
+}
+
+void torihiki::rulesChanged()
+{
+    m_holdings->setRules(rules());
 }
 
 void torihiki::recompute()

@@ -3,7 +3,8 @@
 #include "ledger/costbasis.h"
 #include "ledger/trade.h"
 #include "ledger/tradestore.h"
-#include "ledgerwindows/holdingsimulation.h"
+#include "rules/rulesetfollower.h"
+#include "stock/holdingsimulation.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,7 +19,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class RuleSetChoice;
-class RuleSetLabel;
 class SalesModel;
 class TradeEditDialog;
 class TradeFilterModel;
@@ -29,11 +29,12 @@ class TradeTableModel;
 // 口座区分 and 銘柄) with the buttons that add, edit, delete and undo; the tab 保有銘柄 shows what
 // is held at its average cost, and its worth at a price the user types; the tab 譲渡損益 the
 // profit of every sale and its sums per year and account. A holding's context menu hands it to
-// a stock window through a signal (the window knows no stock window).
+// a stock window through a signal (the window knows no stock window). The after-tax figures
+// follow the program's rule set (RuleSetFollower).
 //
 // Child objectNames: tabs, tradesView, holdingsView, salesView, totalsView, cboYear, cboAccount,
 // txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, cmdNenkan, lblCostBasis.
-class torihiki : public QWidget
+class torihiki : public QWidget, public RuleSetFollower
 {
     Q_OBJECT
 
@@ -45,9 +46,6 @@ public:
     // The menu entry: makes the one window on the program's database on first use (centred)
     // and brings it to the front. The window follows `ruleSets` when it is given.
     static torihiki *showFromMenu(RuleSetChoice *ruleSets = nullptr);
-
-    // The after-tax figures follow the rule set `ruleSets` holds.
-    void followRuleSets(RuleSetChoice *ruleSets);
 
     TradeTableModel *tradeModel() const { return m_trades; }
     TradeFilterModel *filterModel() const { return m_filter; }
@@ -109,6 +107,8 @@ private:
     QList<int> selectedRows() const;
     void showHoldingMenu(const QPoint &position);
     void failed(const QString &what);
+    // The holdings' after-tax figures under the rules now followed.
+    void rulesChanged();
 
     TradeStore m_store;
     QString m_databasePath;
@@ -119,7 +119,6 @@ private:
     CostBasis::Result m_costBasis;
     QList<Change> m_undo;
 
-    RuleSetLabel *lblRuleSet = nullptr;
     QTabWidget *tabs = nullptr;
     QTableView *tradesView = nullptr;
     QTableView *holdingsView = nullptr;

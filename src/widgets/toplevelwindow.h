@@ -9,6 +9,17 @@ class QWidget;
 // frame included once the window manager has framed it).
 void centreOnScreen(QWidget *window);
 
+// A new top-level window of the class `Window`, at the size its layout asks for, in the middle
+// of the screen.
+template<typename Window>
+Window *newCentred()
+{
+    auto *window = new Window;
+    window->adjustSize();
+    centreOnScreen(window);
+    return window;
+}
+
 // Places a top-level window that is not shown yet beside `anchor` (to its right, or to its left
 // when the right has no room), its top level with the anchor's, all of it inside the anchor's
 // screen, made smaller when the screen is.

@@ -84,6 +84,7 @@ private slots:
     void freeSettingsOnBothSides();
     void aKindOfTwoPointZero();
     void feeSettingsDialogClosesWithTheWindow();
+    void aHoldingStartsARecordOfItsOwn();
 
 private:
     QLineEdit *box(const char *name) const
@@ -759,6 +760,31 @@ void tst_gaikokukabu::feeSettingsDialogClosesWithTheWindow()
     m_window = nullptr;
     QVERIFY(!dialog);
     m_window = new gaikokukabu; // for cleanup
+}
+
+// 取引履歴 hands a foreign holding over with its price worked back into the currency at the TTS
+// of its latest purchase: the window takes it on a record that held nothing, TTS and all, and
+// keeps the record it was on.
+void tst_gaikokukabu::aHoldingStartsARecordOfItsOwn()
+{
+    FakeDialogs dialogs;
+    auto *records = m_window->findChild<RecordNavigator *>(u"Data1"_qs);
+    QCOMPARE(records->currentIndex(), 0);
+    QVERIFY(m_window->startRecord({u"アップル"_qs, u"150.5"_qs, u"20"_qs, u"148.25"_qs}));
+    QCOMPARE(records->currentIndex(), 1);
+    QCOMPARE(m_window->findChild<QPlainTextEdit *>(u"meigaramei"_qs)->toPlainText(),
+             u"アップル"_qs);
+    QCOMPARE(text("kaine"), u"150.50"_qs);
+    QCOMPARE(text("kabusuu"), u"20"_qs);
+    QCOMPARE(text("tts"), u"148.25"_qs);
+
+    // The worked example stays as it was; the holding is stored on its own record.
+    navigate("First");
+    QCOMPARE(text("tts"), u"110"_qs);
+    navigate("Next");
+    QCOMPARE(text("kaine"), u"150.50"_qs);
+    QCOMPARE(text("tts"), u"148.25"_qs);
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_gaikokukabu)
