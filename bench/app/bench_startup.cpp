@@ -1,7 +1,9 @@
 // Start-up memory: the peak resident size (VmHWM) of the program from its start to its main
 // window's first paint, against a bare QMainWindow measured in the same run. Each is started as
 // a process of its own, three rounds taken in turn, and the medians are printed with their
-// ratio. It prints figures; it is not a test.
+// ratio. A second figure, the same bare window with the menu bar's nine Japanese titles, shows
+// what drawing Japanese text alone costs (a CJK font face, FreeType, HarfBuzz). It prints
+// figures; it is not a test.
 //
 //   bench_startup [rounds]      (3 by default; QT_QPA_PLATFORM is offscreen unless set)
 //
@@ -20,12 +22,13 @@
 namespace {
 
 // The peak resident size in kB that `program` prints, or nothing when it did not report.
-std::optional<long> peakOf(const QString &program, const QProcessEnvironment &environment)
+std::optional<long> peakOf(const QString &program, const QStringList &arguments,
+                           const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, {});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -72,21 +75,28 @@ int main(int argc, char *argv[])
                 qPrintable(environment.value(u"QT_QPA_PLATFORM"_qs)), rounds);
 
     QList<long> barePeaks;
+    QList<long> menuPeaks;
     QList<long> programPeaks;
     for (int round = 1; round <= rounds; ++round) {
-        const std::optional<long> b = peakOf(bare, environment);
-        const std::optional<long> p = peakOf(program, environment);
-        if (!b || !p)
+        const std::optional<long> b = peakOf(bare, {}, environment);
+        const std::optional<long> m = peakOf(bare, {u"--menus"_qs}, environment);
+        const std::optional<long> p = peakOf(program, {}, environment);
+        if (!b || !m || !p)
             return 1;
         barePeaks.append(*b);
+        menuPeaks.append(*m);
         programPeaks.append(*p);
-        std::printf("round %d: bare QMainWindow %ld kB, kanelogica %ld kB\n", round, *b, *p);
+        std::printf("round %d: bare %ld kB, bare with menus %ld kB, kanelogica %ld kB\n", round,
+                    *b, *m, *p);
     }
-    const long bareMedian = median(barePeaks);
-    const long programMedian = median(programPeaks);
-    std::printf("median peak RSS to the first window shown:\n");
-    std::printf("  bare QMainWindow  %7.1f MB\n", bareMedian / 1024.0);
-    std::printf("  kanelogica        %7.1f MB\n", programMedian / 1024.0);
-    std::printf("  ratio             %7.2f\n", double(programMedian) / double(bareMedian));
+    const double bareMedian = median(barePeaks);
+    const double menuMedian = median(menuPeaks);
+    const double programMedian = median(programPeaks);
+    std::printf("median peak RSS (VmHWM) from start to the main window's first paint:\n");
+    std::printf("  bare QMainWindow                   %6.1f MB\n", bareMedian / 1024);
+    std::printf("  bare QMainWindow, Japanese menus   %6.1f MB  (%.2f x bare)\n",
+                menuMedian / 1024, menuMedian / bareMedian);
+    std::printf("  kanelogica                         %6.1f MB\n", programMedian / 1024);
+    std::printf("  ratio kanelogica / bare            %6.2f\n", programMedian / bareMedian);
     return 0;
 }
