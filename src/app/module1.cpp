@@ -2,6 +2,7 @@
 
 #include "app/frmmain.h"
 #include "app/frmsplash.h"
+#include "app/startupmemory.h"
 #include "app/systemclock.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void Main()
     // discarded with it.
     QObject::connect(theMainWindow, &frmMain::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    StartupMemory::reportAfterFirstPaint(theMainWindow);
     theMainWindow->show();
 }
 
