@@ -152,7 +152,7 @@ TaxYearWindow *frmMain::showTaxYear()
 
 torihiki *frmMain::showLedger()
 {
-    torihiki *window = torihiki::showFromMenu(m_ruleSets);
+    torihiki *window = torihiki::showFromMenu();
     adopt(window);
     if (m_ledger != window) {
         m_ledger = window;

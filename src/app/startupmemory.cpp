@@ -10,6 +10,7 @@
 
 namespace StartupMemory {
 
+#ifdef KANELOGICA_STARTUP_MEMORY_PROBE
 namespace {
 
 void printPeakAndQuit()
@@ -44,12 +45,17 @@ protected:
 };
 
 } // namespace
+#endif
 
 void reportAfterFirstPaint(QWidget *window)
 {
+#ifdef KANELOGICA_STARTUP_MEMORY_PROBE
     if (!window || qEnvironmentVariableIsEmpty("KANELOGICA_STARTUP_MEMORY"))
         return;
     window->installEventFilter(new FirstPaint(window));
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 } // namespace StartupMemory

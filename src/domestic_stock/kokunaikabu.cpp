@@ -71,7 +71,7 @@ kokunaikabu *kokunaikabu::showFromMenu(RuleSetChoice *ruleSets)
 
 bool kokunaikabu::startRecord(const HoldingSimulation &holding)
 {
-    if (!holding.startRecord(Data1, meigaramei, kaine, kabusuu))
+    if (!holding.startRecord(Data1, DTPicker2, meigaramei, kaine, kabusuu))
         return false;
     reformatInputs();
     return true;

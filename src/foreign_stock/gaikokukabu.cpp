@@ -56,7 +56,7 @@ gaikokukabu *gaikokukabu::showFromMenu(RuleSetChoice *ruleSets)
 
 bool gaikokukabu::startRecord(const HoldingSimulation &holding)
 {
-    if (!holding.startRecord(Data1, meigaramei, kaine, kabusuu, tts))
+    if (!holding.startRecord(Data1, DTPicker2, meigaramei, kaine, kabusuu, tts, Combo1))
         return false;
     // As the record reset shows a price.
     kaine->setText(BoxText::formatText(kaine->text(), Pattern::TwoDecimalsBare));

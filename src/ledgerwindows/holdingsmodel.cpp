@@ -2,6 +2,7 @@
 
 #include "numbers/boxtext.h"
 #include "rules/withholding.h"
+#include "taxyear/taxrules.h"
 
 #include <QColor>
 
@@ -83,20 +84,13 @@ void HoldingsModel::setHoldings(const CostBasis::Result &result, const QList<Tra
             row.account = l.trade->account;
             row.code = l.trade->code;
         }
-        if (l.purchase)
+        if (l.purchase) {
             row.lastPurchaseRate = l.purchase->rate;
+            row.lastPurchaseDate = l.purchase->tradeDate;
+        }
         m_rows.append(row);
     }
     endResetModel();
-}
-
-void HoldingsModel::setRules(RuleSet rules)
-{
-    if (m_rules == rules)
-        return;
-    m_rules = rules;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, GainAfterTax), index(rowCount() - 1, GainAfterTax));
 }
 
 std::optional<qint64> HoldingsModel::marketValue(int row) const
@@ -127,14 +121,17 @@ std::optional<qint64> HoldingsModel::gainBeforeTax(int row) const
 std::optional<qint64> HoldingsModel::gainAfterTax(int row) const
 {
     const auto gain = gainBeforeTax(row);
-    if (!gain || !RuleSets::isCurrent(m_rules))
+    if (!gain)
         return std::nullopt;
-    // A NISA holding's gain is not taxed; any other pays today's withholding on a gain, in its
-    // two parts each cut to the yen (the account's other gains and losses are not offset here).
+    // Real holdings are taxed by the law in force, whatever rules the calculators simulate: a
+    // NISA holding's gain is not taxed; any other pays the withholding in force today on a
+    // gain, in its two parts each cut to the yen (the account's other gains and losses are not
+    // offset here).
     if (AccountKinds::isNisa(m_rows.at(row).account))
         return gain;
-    const Withholding::Parts tax = Withholding::parts(double(*gain), Withholding::Unit::Yen);
-    return *gain - qint64(tax.total());
+    const TaxRules::Rates rates = TaxRules::ratesOn(QDate::currentDate());
+    return *gain - Withholding::cutPart(*gain, rates.nationalPer100000)
+           - Withholding::cutPart(*gain, rates.localPer100000);
 }
 
 QString HoldingsModel::caption(int column)
@@ -190,9 +187,6 @@ QVariant HoldingsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     }
-    if (role == Qt::ToolTipRole && column == GainAfterTax && !RuleSets::isCurrent(m_rules))
-        return u"1999年以前の制度では税引後の評価損益を表示しません。"
-               u"計算ルールを現行制度にすると表示します。"_qs;
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const auto optionalYen = [](std::optional<qint64> yen) {

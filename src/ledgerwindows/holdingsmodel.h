@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ledger/costbasis.h"
-#include "rules/ruleset.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -40,20 +39,18 @@ public:
         AccountKind account = AccountKind::SpecifiedWithholding; // of its latest trade
         QString code;
         std::optional<Decimal> lastPurchaseRate; // TTS of its latest purchase (foreign only)
+        QDate lastPurchaseDate;                  // 約定日 of its latest purchase
     };
 
     explicit HoldingsModel(QObject *parent = nullptr);
 
     // The holdings of `result`, described from the trades they came from.
     void setHoldings(const CostBasis::Result &result, const QList<Trade> &trades);
-    void setRules(RuleSet rules);
-    RuleSet rules() const { return m_rules; }
 
     const Row &holding(int row) const { return m_rows.at(row); }
 
-    // Worth of the holding at the typed price, and its profit before and after tax: nothing
-    // while no price (or, for a foreign share, no rate) is typed; no after-tax figure under the
-    // rules of the program's time, which knew no tax on a gain the ledger could work out.
+    // Worth of the holding at the typed price, and its profit before and after the tax of the
+    // law in force today: nothing while no price (or, for a foreign share, no rate) is typed.
     std::optional<qint64> marketValue(int row) const;
     std::optional<qint64> gainBeforeTax(int row) const;
     std::optional<qint64> gainAfterTax(int row) const;
@@ -76,7 +73,6 @@ private:
     static QString keyOf(const CostBasis::PoolKey &pool);
 
     QList<Row> m_rows;
-    RuleSet m_rules = RuleSet::Described;
     QHash<QString, Decimal> m_prices; // by pool
     QHash<QString, Decimal> m_rates;  // by pool
 };

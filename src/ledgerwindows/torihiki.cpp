@@ -1,12 +1,13 @@
 #include "ledgerwindows/torihiki.h"
 
+#include "brokers/brokerimport.h"
 #include "ledgerwindows/holdingsmodel.h"
 #include "ledgerwindows/salesmodel.h"
 #include "ledgerwindows/tradeeditdialog.h"
 #include "ledgerwindows/tradetablemodel.h"
 #include "numbers/boxtext.h"
 #include "store/simdatabase.h"
-#include "brokers/brokerimport.h"
+#include "taxyear/taxrules.h"
 #include "widgets/dialogs.h"
 #include "widgets/menuwindow.h"
 #include "widgets/toplevelwindow.h"
@@ -81,21 +82,28 @@ torihiki::torihiki(const QString &databasePath, QWidget *parent)
 
 torihiki::~torihiki() = default;
 
-torihiki *torihiki::showFromMenu(RuleSetChoice *ruleSets)
+torihiki *torihiki::showFromMenu()
 {
-    return MenuWindow<torihiki>::show(
-        [] {
-            auto *made = new torihiki(SimDatabase::programFile());
-            made->resize(1280, 600);
-            centreOnScreen(made);
-            return made;
-        },
-        following(ruleSets));
+    return MenuWindow<torihiki>::show([] {
+        auto *made = new torihiki(SimDatabase::programFile());
+        made->resize(1280, 600);
+        centreOnScreen(made);
+        return made;
+    });
 }
 
 void torihiki::buildForm()
 {
-    makeRuleSetLine(this, &torihiki::rulesChanged);
+    // Real trades are taxed by the law in force, whatever rules the calculators simulate.
+    const TaxRules::Rates rates = TaxRules::ratesOn(QDate::currentDate());
+    const auto percent = [](qint64 per100000) {
+        return QString::number(per100000 / 1000.0, 'g', 6);
+    };
+    lblTaxLaw = new QLabel(u"税引後の評価損益は現行の税制で計算します（所得税・復興特別所得税 %1%、"
+                           u"住民税 %2%、NISAは非課税）。"_qs.arg(percent(rates.nationalPer100000),
+                                                                  percent(rates.localPer100000)),
+                           this);
+    lblTaxLaw->setObjectName(u"lblTaxLaw"_qs);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(u"tabs"_qs);
@@ -110,7 +118,7 @@ void torihiki::buildForm()
     lblCostBasis->hide();
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblRuleSet);
+    layout->addWidget(lblTaxLaw);
     layout->addWidget(tabs, 1);
     layout->addWidget(lblCostBasis);
 }
@@ -273,11 +281,6 @@ bool torihiki::reload()
 void torihiki::failed(const QString &what)
 {
     showMessage(this, what);
-}
-
-void torihiki::rulesChanged()
-{
-    m_holdings->setRules(rules());
 }
 
 void torihiki::recompute()
@@ -543,8 +546,11 @@ HoldingSimulation torihiki::simulationOf(int row) const
     HoldingSimulation simulation;
     simulation.name = r.holding.name;
     simulation.shares = r.holding.quantity.toString();
+    simulation.purchased = r.lastPurchaseDate;
     const qint64 average = r.holding.averageCost();
     const bool yen = r.holding.currency.isEmpty() || r.holding.currency == u"円"_qs;
+    if (!yen)
+        simulation.currency = r.holding.currency;
     if (yen || !r.lastPurchaseRate || r.lastPurchaseRate->isZero()) {
         simulation.price = QString::number(average);
         return simulation;

@@ -3,7 +3,6 @@
 #include "ledger/costbasis.h"
 #include "ledger/trade.h"
 #include "ledger/tradestore.h"
-#include "rules/rulesetfollower.h"
 #include "stock/holdingsimulation.h"
 
 #include <QList>
@@ -18,7 +17,6 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-class RuleSetChoice;
 class SalesModel;
 class TradeEditDialog;
 class TradeFilterModel;
@@ -29,12 +27,13 @@ class TradeTableModel;
 // 口座区分 and 銘柄) with the buttons that add, edit, delete and undo; the tab 保有銘柄 shows what
 // is held at its average cost, and its worth at a price the user types; the tab 譲渡損益 the
 // profit of every sale and its sums per year and account. A holding's context menu hands it to
-// a stock window through a signal (the window knows no stock window). The after-tax figures
-// follow the program's rule set (RuleSetFollower).
+// a stock window through a signal (the window knows no stock window). The after-tax figures are
+// those of the law in force, whatever rule set the calculators simulate: the line lblTaxLaw
+// says so.
 //
 // Child objectNames: tabs, tradesView, holdingsView, salesView, totalsView, cboYear, cboAccount,
-// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, cmdNenkan, lblCostBasis.
-class torihiki : public QWidget, public RuleSetFollower
+// txtSecurity, cmdAdd, cmdEdit, cmdDelete, cmdUndo, cmdImport, cmdNenkan, lblCostBasis, lblTaxLaw.
+class torihiki : public QWidget
 {
     Q_OBJECT
 
@@ -44,8 +43,8 @@ public:
     ~torihiki() override;
 
     // The menu entry: makes the one window on the program's database on first use (centred)
-    // and brings it to the front. The window follows `ruleSets` when it is given.
-    static torihiki *showFromMenu(RuleSetChoice *ruleSets = nullptr);
+    // and brings it to the front.
+    static torihiki *showFromMenu();
 
     TradeTableModel *tradeModel() const { return m_trades; }
     TradeFilterModel *filterModel() const { return m_filter; }
@@ -108,7 +107,6 @@ private:
     void showHoldingMenu(const QPoint &position);
     void failed(const QString &what);
     // The holdings' after-tax figures under the rules now followed.
-    void rulesChanged();
 
     TradeStore m_store;
     QString m_databasePath;
@@ -133,6 +131,7 @@ private:
     QPushButton *cmdUndo = nullptr;
     QPushButton *cmdImport = nullptr;
     QPushButton *cmdNenkan = nullptr;
+    QLabel *lblTaxLaw = nullptr;
     QLabel *lblCostBasis = nullptr;
     QLabel *lblCount = nullptr;
 };

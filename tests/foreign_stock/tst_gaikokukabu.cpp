@@ -770,13 +770,17 @@ void tst_gaikokukabu::aHoldingStartsARecordOfItsOwn()
     FakeDialogs dialogs;
     auto *records = m_window->findChild<RecordNavigator *>(u"Data1"_qs);
     QCOMPARE(records->currentIndex(), 0);
-    QVERIFY(m_window->startRecord({u"アップル"_qs, u"150.5"_qs, u"20"_qs, u"148.25"_qs}));
+    QVERIFY(m_window->startRecord({u"アップル"_qs, u"150.5"_qs, u"20"_qs, u"148.25"_qs,
+                                   QDate(2025, 4, 1), u"USドル"_qs}));
     QCOMPARE(records->currentIndex(), 1);
     QCOMPARE(m_window->findChild<QPlainTextEdit *>(u"meigaramei"_qs)->toPlainText(),
              u"アップル"_qs);
     QCOMPARE(text("kaine"), u"150.50"_qs);
     QCOMPARE(text("kabusuu"), u"20"_qs);
     QCOMPARE(text("tts"), u"148.25"_qs);
+    // 購入日 is the holding's latest purchase; the ledger's USドル is the box's 米ドル.
+    QCOMPARE(m_window->findChild<DatePicker *>(u"DTPicker2"_qs)->date(), QDate(2025, 4, 1));
+    QCOMPARE(m_window->findChild<QComboBox *>(u"Combo1"_qs)->currentText(), u"米ドル"_qs);
 
     // The worked example stays as it was; the holding is stored on its own record.
     navigate("First");

@@ -4,7 +4,6 @@
 #include "ledgerwindows/torihiki.h"
 #include "ledgerwindows/tradeeditdialog.h"
 #include "ledgerwindows/tradetablemodel.h"
-#include "rules/rulesetchoice.h"
 #include "support/fakedialogs.h"
 #include "support/typing.h"
 #include "transfer/ledgercsv.h"
@@ -293,11 +292,14 @@ void tst_Torihiki::holdingsAtATypedPrice()
            buy(u"2025-05-02"_qs, AccountKind::NisaGrowth, u"8306"_qs,
                u"三菱UFJフィナンシャル・グループ"_qs, u"10"_qs, u"3000"_qs, u"0"_qs)});
     FakeDialogs dialogs;
-    RuleSetChoice rules;
-    rules.setRules(RuleSet::Current);
+    // Whatever rules the calculators simulate (the program's own time by default), real
+    // holdings are taxed by the law in force, and the window says so.
     torihiki window(path());
-    window.followRuleSets(&rules);
     window.show();
+    QCOMPARE(window.findChild<QLabel *>(u"lblTaxLaw"_qs)->text(),
+             u"税引後の評価損益は現行の税制で計算します（所得税・復興特別所得税 15.315%、住民税 5%、"
+             u"NISAは非課税）。"_qs);
+    QVERIFY(!window.findChild<QLabel *>(u"lblRuleSet"_qs));
     QVERIFY(QTest::qWaitForWindowActive(&window));
     HoldingsModel *holdings = window.holdingsModel();
     QCOMPARE(holdings->rowCount(), 2);
@@ -338,10 +340,6 @@ void tst_Torihiki::holdingsAtATypedPrice()
     QCOMPARE(text(ufj, HoldingsModel::GainBeforeTax), u"\u00A55,000"_qs);
     QCOMPARE(text(ufj, HoldingsModel::GainAfterTax), u"\u00A55,000"_qs);
 
-    // Under the rules of the program's time no after-tax figure is shown.
-    rules.setRules(RuleSet::Described);
-    QCOMPARE(text(toyota, HoldingsModel::GainBeforeTax), u"\u00A538,900"_qs);
-    QCOMPARE(text(toyota, HoldingsModel::GainAfterTax), QString());
 
     // A price that is no number is refused, naming the column, and the last one stays.
     typePrice(toyota, u"abc"_qs);
@@ -376,6 +374,8 @@ void tst_Torihiki::holdingHandedToAStockWindow()
     QCOMPARE(yen.name, u"トヨタ自動車"_qs);
     QCOMPARE(yen.price, u"1071"_qs);
     QCOMPARE(yen.shares, u"300"_qs);
+    QCOMPARE(yen.purchased, QDate(2025, 4, 1));
+    QCOMPARE(yen.currency, QString());
 
     // 10 x 200 dollars x 150 yen = 300,000 yen, 30,000 a share: 200.00 dollars at 150.
     QSignalSpy foreign(&window, &torihiki::foreignSimulationRequested);
@@ -388,6 +388,8 @@ void tst_Torihiki::holdingHandedToAStockWindow()
     QCOMPARE(usd.price, u"200"_qs);
     QCOMPARE(usd.shares, u"10"_qs);
     QCOMPARE(usd.rate, u"150"_qs);
+    QCOMPARE(usd.purchased, QDate(2025, 4, 1));
+    QCOMPARE(usd.currency, u"USドル"_qs);
 }
 
 void tst_Torihiki::importAsksBeforeWriting()
