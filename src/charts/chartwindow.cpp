@@ -1,11 +1,13 @@
 #include "charts/chartwindow.h"
 
 #include "charts/chartview.h"
+#include "store/savedfile.h"
 #include "widgets/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -99,10 +101,21 @@ void ChartWindow::savePng()
     // The dialog adds no extension of its own.
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    if (!m_view->image().save(path, "PNG"))
-        showMessage(
-            this,
-            QStringLiteral("%1 に保存できませんでした。").arg(QDir::toNativeSeparators(path)));
+    // The image goes to the file whole or not at all, and a failure names its cause.
+    SavedFile file(path);
+    QImageWriter writer(file.device(), "PNG");
+    QString why;
+    if (!file.open()) {
+        why = file.reason();
+    } else if (!writer.write(m_view->image())) {
+        why = file.failed() ? file.reason() : writer.errorString();
+        file.cancel();
+    } else if (!file.commit()) {
+        why = file.reason();
+    }
+    if (!why.isEmpty())
+        showMessage(this, QStringLiteral("%1 に保存できませんでした。%2。")
+                              .arg(QDir::toNativeSeparators(path), why));
 }
 
 void ChartWindow::print()

@@ -2,6 +2,7 @@
 
 #include "documents/commondialog.h"
 #include "documents/documentmessages.h"
+#include "documents/rtfsave.h"
 #include "richtext/richtextbox.h"
 #include "widgets/dialogs.h"
 
@@ -120,8 +121,9 @@ bool frmDocument::queryUnload()
     // Without a name, or when the file cannot be written, nothing is saved and the window stays.
     if (file.isEmpty())
         return false;
-    if (!m_rtfText->saveFile(file)) {
-        DocumentMessages::cannotSave(this, file, m_rtfText->errorString());
+    QString why;
+    if (!RtfSave::save(m_rtfText->document(), file, &why)) {
+        DocumentMessages::cannotSave(this, file, why);
         return false;
     }
     return true;
@@ -136,8 +138,7 @@ QString frmDocument::addressAt(const QPoint &position) const
         || qAbs(caret.center().y() - position.y()) > caret.height())
         return {};
     // An address ends at a space, a bracket or the first Japanese or full-width character.
-    static const QRegularExpression address(
-        u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
+    static const QRegularExpression address(u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
     const QTextBlock block = cursor.block();
     const qsizetype at = cursor.position() - block.position();
     for (auto it = address.globalMatch(block.text()); it.hasNext();) {
