@@ -138,7 +138,8 @@ QString frmDocument::addressAt(const QPoint &position) const
         || qAbs(caret.center().y() - position.y()) > caret.height())
         return {};
     // An address ends at a space, a bracket or the first Japanese or full-width character.
-    static const QRegularExpression address(u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
+    static const QRegularExpression address(
+        u"https?://[^\\s<>\"\u3000-\u30ff\uff00-\uffef]+"_qs);
     const QTextBlock block = cursor.block();
     const qsizetype at = cursor.position() - block.position();
     for (auto it = address.globalMatch(block.text()); it.hasNext();) {

@@ -48,10 +48,10 @@ std::optional<qint64> typedYen(const QString &text)
 
 QString holdingCaption(const CostBasis::Holding &h, AccountKind account)
 {
-    return u"%1 %2 / %3%4 / %5株"_qs.arg(
-        h.pool.security, h.name, AccountKinds::caption(account),
-        h.pool.broker.isEmpty() ? QString() : u" ("_qs + h.pool.broker + u")"_qs,
-        h.quantity.toString());
+    return u"%1 %2 / %3%4 / %5株"_qs.arg(h.pool.security, h.name, AccountKinds::caption(account),
+                                         h.pool.broker.isEmpty() ? QString()
+                                                                 : u" ("_qs + h.pool.broker + u")"_qs,
+                                         h.quantity.toString());
 }
 
 } // namespace
@@ -102,8 +102,8 @@ TaxYearWindow::TaxYearWindow(QWidget *parent)
     m_message->hide();
 
     m_tabs = new QTabWidget;
-    const QStringList tabNames{u"源泉徴収"_qs, u"口座別"_qs, u"申告する・しない"_qs, u"繰越損失"_qs,
-                               u"NISAの投資枠"_qs};
+    const QStringList tabNames{u"源泉徴収"_qs, u"口座別"_qs, u"申告する・しない"_qs,
+                               u"繰越損失"_qs, u"NISAの投資枠"_qs};
     for (const QString &name : tabNames) {
         auto *table = new QTableWidget;
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -223,8 +223,8 @@ void TaxYearWindow::showYear(int year)
     m_year = year;
     m_filling = true;
     m_yearBox->clear();
-    const QList<int> years
-        = TaxYearReport::years(m_basis.sales, m_inputs, QDate::currentDate().year());
+    const QList<int> years =
+        TaxYearReport::years(m_basis.sales, m_inputs, QDate::currentDate().year());
     QList<int> shown = years;
     if (!shown.contains(year))
         shown.append(year);
@@ -234,9 +234,7 @@ void TaxYearWindow::showYear(int year)
     m_yearBox->setCurrentIndex(shown.indexOf(year));
     m_filed->setChecked(m_inputs.filedYears.contains(year));
     const TaxYear::Dividends d = m_inputs.dividends.value(year);
-    auto shownAmount = [](qint64 v) {
-        return v == 0 ? QString() : QString::number(v);
-    };
+    auto shownAmount = [](qint64 v) { return v == 0 ? QString() : QString::number(v); };
     m_dividendGross->setText(shownAmount(d.gross));
     m_dividendNational->setText(shownAmount(d.nationalWithheld));
     m_dividendLocal->setText(shownAmount(d.localWithheld));
@@ -263,10 +261,10 @@ void TaxYearWindow::refresh()
             for (int c = 0; c < table.rows[r].size(); ++c) {
                 const QString &text = table.rows[r][c];
                 auto *item = new QTableWidgetItem(text);
-                const bool amount
-                    = c > 0
-                      && (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
-                          || text.startsWith(u"還付"_qs) || text.startsWith(u"納付"_qs));
+                const bool amount = c > 0
+                                    && (text.startsWith(u'¥') || text.startsWith(u"-¥"_qs)
+                                        || text.startsWith(u"還付"_qs)
+                                        || text.startsWith(u"納付"_qs));
                 if (amount)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (amount && (text.startsWith(u"-¥"_qs) || text.startsWith(u"還付"_qs)))
@@ -357,9 +355,9 @@ void TaxYearWindow::dividendsEdited()
     const std::optional<qint64> national = typedYen(m_dividendNational->text());
     const std::optional<qint64> local = typedYen(m_dividendLocal->text());
     if (!gross || !national || !local) {
-        const QString which
-            = !gross ? u"配当の総額"_qs
-                     : (!national ? u"源泉徴収 所得税・復興特別所得税"_qs : u"配当割 (住民税)"_qs);
+        const QString which = !gross ? u"配当の総額"_qs
+                                     : (!national ? u"源泉徴収 所得税・復興特別所得税"_qs
+                                                  : u"配当割 (住民税)"_qs);
         Dialogs::current().message(this, u"%1には 0 以上の金額を入力してください。"_qs.arg(which),
                                    windowTitle());
         return;

@@ -233,8 +233,8 @@ void tst_FileCommands::filesThatCannotBeOpenedAreReportedAndLeaveNoWindow_data()
     QTest::addColumn<QString>("why");        // the cause the message names first
     QTest::newRow("a file that is not there")
         << u"missing.rtf"_qs << QByteArray() << u"ファイルまたはフォルダーが見つかりません"_qs;
-    QTest::newRow("a file that is not RTF") << u"plain.rtf"_qs << QByteArray("just words\n")
-                                            << u"リッチ テキスト形式として読めません"_qs;
+    QTest::newRow("a file that is not RTF")
+        << u"plain.rtf"_qs << QByteArray("just words\n") << u"リッチ テキスト形式として読めません"_qs;
     QTest::newRow("an empty file")
         << u"empty.rtf"_qs << QByteArray("") << u"リッチ テキスト形式として読めません"_qs;
 }

@@ -4,13 +4,12 @@
 #include "support/smalldisk.h"
 #include "support/typing.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 // The window 年間損益と税金 over a small ledger: a loss filed in 2024 and carried, a withheld
@@ -139,9 +139,7 @@ void tst_TaxYearWindow::aYearWorkedThroughTheWindow()
     Typing::pressTab();
     QVERIFY(dialogs.messages.isEmpty());
 
-    auto table = [&](int tab) {
-        return qobject_cast<QTableWidget *>(window.tabs()->widget(tab));
-    };
+    auto table = [&](int tab) { return qobject_cast<QTableWidget *>(window.tabs()->widget(tab)); };
     // Withheld sale by sale: G 50,000 -> 7,657 + 2,500; G 140,000 -> 21,441 (+13,784) and 7,000
     // (+4,500); G 110,000 -> 16,846 (-4,595) and 5,500 (-1,500). The broker agrees.
     QTableWidget *withheld = table(0);
@@ -159,8 +157,9 @@ void tst_TaxYearWindow::aYearWorkedThroughTheWindow()
              u"還付 ¥24,503"_qs);
     QCOMPARE(rowOf(filing, u"還付・追加納付 (住民税)"_qs).at(2), u"還付 ¥8,000"_qs);
     QCOMPARE(rowOf(filing, u"翌年へ繰り越す損失"_qs).at(2), u"¥140,000"_qs);
-    QCOMPARE(rowOf(table(3), u"2024"_qs), (QStringList{u"2024"_qs, u"¥300,000"_qs, u"¥160,000"_qs,
-                                                       u"¥140,000"_qs, QString(), u"2027"_qs}));
+    QCOMPARE(rowOf(table(3), u"2024"_qs),
+             (QStringList{u"2024"_qs, u"¥300,000"_qs, u"¥160,000"_qs, u"¥140,000"_qs, QString(),
+                          u"2027"_qs}));
     // NISA 2025: growth 2,000,000 of 2,400,000; lifetime 1,200,000 + 2,000,000 (the sale's
     // 600,000 is free only from 2026).
     QCOMPARE(rowOf(table(4), u"成長投資枠 (年間)"_qs).mid(2),
@@ -195,8 +194,8 @@ void tst_TaxYearWindow::aYearWorkedThroughTheWindow()
     process.start(u"pdftotext"_qs, {u"-enc"_qs, u"UTF-8"_qs, dialogs.pdfFile, u"-"_qs});
     QVERIFY(process.waitForFinished(60000));
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QString &figure :
-         {u"¥10,157"_qs, u"-¥6,095"_qs, u"還付 ¥24,503"_qs, u"¥140,000"_qs, u"¥14,800,000"_qs})
+    for (const QString &figure : {u"¥10,157"_qs, u"-¥6,095"_qs, u"還付 ¥24,503"_qs,
+                                  u"¥140,000"_qs, u"¥14,800,000"_qs})
         QVERIFY2(text.contains(figure), qPrintable(figure));
 }
 
@@ -217,9 +216,8 @@ void tst_TaxYearWindow::plannedSaleOfAHolding()
     window.findChild<QDateEdit *>(u"dtpUkewatashibi"_qs)->setDate(QDate(2025, 10, 1));
     window.findChild<QPushButton *>(u"cmdShisan"_qs)->click();
     const QString result = window.findChild<QLabel *>(u"lblShisan"_qs)->text();
-    for (const QString &figure :
-         {u"譲渡損益 ¥90,000"_qs, u"所得税・復興特別所得税 ¥13,784 / 住民税 ¥4,500"_qs,
-          u"税引後の手取り: ¥321,716"_qs})
+    for (const QString &figure : {u"譲渡損益 ¥90,000"_qs, u"所得税・復興特別所得税 ¥13,784 / 住民税 ¥4,500"_qs,
+                                  u"税引後の手取り: ¥321,716"_qs})
         QVERIFY2(result.contains(figure), qPrintable(result));
 
     // More than is held is refused in words.
