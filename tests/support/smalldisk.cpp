@@ -35,7 +35,7 @@ SmallDisk::SmallDisk()
 SmallDisk::~SmallDisk()
 {
     if (m_mounted)
-        run(u"umount"_qs, {m_dir.path()});
+        run(u"umount"_qs, {u"--lazy"_qs, m_dir.path()});
 }
 
 QString SmallDisk::filePath(const QString &name) const
