@@ -4,6 +4,7 @@
 #include "store/savedfile.h"
 #include "widgets/dialogs.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -101,16 +102,18 @@ void ChartWindow::savePng()
     // The dialog adds no extension of its own.
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    // The image goes to the file whole or not at all, and a failure names its cause.
+    // The image is made in memory (the PNG encoder has no way back from a failed write), then
+    // goes to the file whole or not at all, and a failure names its cause.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
     SavedFile file(path);
-    QImageWriter writer(file.device(), "PNG");
     QString why;
-    if (!file.open()) {
-        why = file.reason();
-    } else if (!writer.write(m_view->image())) {
-        why = file.failed() ? file.reason() : writer.errorString();
+    if (!writer.write(m_view->image())) {
+        why = writer.errorString();
+    } else if (!file.open() || file.device()->write(png) < 0 || !file.commit()) {
         file.cancel();
-    } else if (!file.commit()) {
         why = file.reason();
     }
     if (!why.isEmpty())
