@@ -1,11 +1,14 @@
 #include "charts/chartwindow.h"
 
 #include "charts/chartview.h"
+#include "store/savedfile.h"
 #include "widgets/dialogs.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -99,10 +102,23 @@ void ChartWindow::savePng()
     // The dialog adds no extension of its own.
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    if (!m_view->image().save(path, "PNG"))
-        showMessage(
-            this,
-            QStringLiteral("%1 に保存できませんでした。").arg(QDir::toNativeSeparators(path)));
+    // The image is made in memory (the PNG encoder has no way back from a failed write), then
+    // goes to the file whole or not at all, and a failure names its cause.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    SavedFile file(path);
+    QString why;
+    if (!writer.write(m_view->image())) {
+        why = writer.errorString();
+    } else if (!file.open() || file.device()->write(png) < 0 || !file.commit()) {
+        file.cancel();
+        why = file.reason();
+    }
+    if (!why.isEmpty())
+        showMessage(this, QStringLiteral("%1 に保存できませんでした。%2。")
+                              .arg(QDir::toNativeSeparators(path), why));
 }
 
 void ChartWindow::print()

@@ -58,7 +58,24 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes)
 CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decoding,
                                   const Limits &limits, const Progress &progress)
 {
+    QList<QStringList> rows;
+    Result result = read(bytes, decoding, limits, progress, [&rows](const QStringList &row, int) {
+        rows.append(row);
+        return true;
+    });
+    if (result.ok)
+        result.rows = std::move(rows);
+    return result;
+}
+
+CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decoding,
+                                  const Limits &limits, const Progress &progress,
+                                  const RowSink &each)
+{
     Result result;
+    int rowsRead = 0;
+    // Blank lines wait here until a row follows them: at the end of the file they are no rows.
+    int blankLines = 0;
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -81,10 +98,13 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decod
     const QString tooLong = u"欄が長すぎます（1 つの欄は %1 文字まで）"_qs.arg(maxFieldLength);
 
     QStringList row;
-    QByteArray field;
+    // A quoted field is gathered here, its doubled quotes undone; an unquoted one is read where
+    // it stands. Neither allocates once the buffer has grown.
+    QByteArray quoted;
+    QByteArrayView field;
     QString text;
     while (i < size) {
-        const int rowNumber = int(result.rows.size()) + 1;
+        const int rowNumber = rowsRead + 1;
         const int columnNumber = int(row.size()) + 1;
         if (limits.columns > 0 && columnNumber > limits.columns)
             return fail(rowNumber, columnNumber,
@@ -98,29 +118,36 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decod
                 return stopped;
             }
         }
-        field.clear();
         bool rowEnds = false;
         if (data[i] == '"') {
             ++i;
             bool closed = false;
+            quoted.resize(0);
             while (i < size) {
-                if (data[i] == '"') {
-                    if (i + 1 < size && data[i + 1] == '"') {
-                        field.append('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
+                // The run up to the next quote goes in one piece.
+                qsizetype end = i;
+                while (end < size && data[end] != '"' && data[end] != '\0')
+                    ++end;
+                if (quoted.size() + (end - i) > maxFieldBytes)
+                    return fail(rowNumber, columnNumber, tooLong);
+                quoted.append(data + i, end - i);
+                i = end;
+                if (i >= size)
                     break;
-                }
                 if (data[i] == '\0')
                     return fail(rowNumber, columnNumber, nul);
-                if (field.size() >= maxFieldBytes)
-                    return fail(rowNumber, columnNumber, tooLong);
-                field.append(data[i]);
+                if (i + 1 < size && data[i + 1] == '"') {
+                    if (quoted.size() >= maxFieldBytes)
+                        return fail(rowNumber, columnNumber, tooLong);
+                    quoted.append('"');
+                    i += 2;
+                    continue;
+                }
                 ++i;
+                closed = true;
+                break;
             }
+            field = quoted;
             if (!closed)
                 return fail(rowNumber, columnNumber,
                             u"引用符（\"）で始まる欄が閉じられないままファイルが終わっています"_qs);
@@ -139,13 +166,13 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decod
                     return fail(rowNumber, columnNumber, tooLong);
                 ++i;
             }
-            field = QByteArray::fromRawData(data + start, i - start);
+            field = QByteArrayView(data + start, i - start);
         }
         if (decoding.decode) {
-            if (!decoding.decode(QByteArrayView(field), &text))
+            if (!decoding.decode(field, &text))
                 return fail(rowNumber, columnNumber, decoding.failure);
         } else {
-            if (!isUtf8(field.constData(), field.size()))
+            if (!isUtf8(field.data(), field.size()))
                 return fail(rowNumber, columnNumber, decoding.failure);
             text = QString::fromUtf8(field);
         }
@@ -168,14 +195,20 @@ CsvReader::Result CsvReader::read(const QByteArray &bytes, const Decoding &decod
             rowEnds = true;
         }
         if (rowEnds) {
-            result.rows.append(row);
-            row.clear();
+            ++rowsRead;
+            if (row.size() == 1 && row.first().isEmpty()) {
+                ++blankLines;
+            } else {
+                for (; blankLines > 0; --blankLines) {
+                    if (!each(QStringList{QString()}, rowsRead - blankLines))
+                        return result;
+                }
+                if (!each(row, rowsRead))
+                    return result;
+            }
+            row.clear(); // keeps its room for the next row
         }
     }
-    // Blank lines at the end of the file are no rows.
-    while (!result.rows.isEmpty() && result.rows.last().size() == 1
-           && result.rows.last().first().isEmpty())
-        result.rows.removeLast();
     if (progress && !progress(size, size)) {
         Result stopped;
         stopped.cancelled = true;

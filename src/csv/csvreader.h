@@ -53,6 +53,13 @@ public:
     static Result read(const QByteArray &bytes, const Decoding &decoding, const Limits &limits,
                        const Progress &progress = {});
 
+    // Hands each row to the sink as soon as it is read (its fields, and its number from 1)
+    // instead of keeping every row: Result::rows stays empty. A sink that returns false stops
+    // the reading, and the result is then neither ok nor says why (the sink knows).
+    using RowSink = std::function<bool(const QStringList &fields, int row)>;
+    static Result read(const QByteArray &bytes, const Decoding &decoding, const Limits &limits,
+                       const Progress &progress, const RowSink &each);
+
     // Whether `bytes` is well-formed UTF-8: no stray or missing continuation bytes, no
     // overlong forms, no surrogates and nothing above U+10FFFF.
     static bool isUtf8(const char *bytes, qsizetype size);

@@ -4,6 +4,7 @@
 #include "documents/documentframe.h"
 #include "documents/documentmessages.h"
 #include "documents/frmdocument.h"
+#include "documents/rtfsave.h"
 #include "richtext/richtextbox.h"
 #include "store/filefailure.h"
 #include "store/programfolder.h"
@@ -105,13 +106,11 @@ void FileCommands::close()
 bool FileCommands::saveTo(frmDocument *document, const QString &path)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved = document->rtfText()->saveFile(path);
+    QString why;
+    const bool saved = RtfSave::save(document->rtfText()->document(), path, &why);
     QGuiApplication::restoreOverrideCursor();
     if (!saved)
-        DocumentMessages::cannotSave(m_frame->window(), QDir::toNativeSeparators(path),
-                                     FileFailure::reason(path, FileFailure::Access::Write,
-                                                         document->rtfText()->systemError(),
-                                                         document->rtfText()->errorString()));
+        DocumentMessages::cannotSave(m_frame->window(), QDir::toNativeSeparators(path), why);
     return saved;
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/commondialog.h"
 #include "documents/documentmessages.h"
+#include "documents/rtfsave.h"
 #include "richtext/richtextbox.h"
 #include "widgets/dialogs.h"
 
@@ -120,8 +121,9 @@ bool frmDocument::queryUnload()
     // Without a name, or when the file cannot be written, nothing is saved and the window stays.
     if (file.isEmpty())
         return false;
-    if (!m_rtfText->saveFile(file)) {
-        DocumentMessages::cannotSave(this, file, m_rtfText->errorString());
+    QString why;
+    if (!RtfSave::save(m_rtfText->document(), file, &why)) {
+        DocumentMessages::cannotSave(this, file, why);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // and writing its rows.
 #include "ledger/tradestore.h"
 
+#include "store/filefailure.h"
 #include "store/simdatabase.h"
 #include "store/simdatabasesql.h"
 
@@ -17,8 +18,9 @@ namespace {
 constexpr int progressEvery = 500;
 
 // What a failed statement means for the user, in the words the calculator windows use.
-QString reasonOf(const QSqlError &error, const QString &path)
+QString reasonOf(const QSqlError &error, const QString &path, const QSqlDatabase &db)
 {
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     switch (sqliteCode(error)) {
     case 5: // busy
     case 6: // locked
@@ -32,11 +34,21 @@ QString reasonOf(const QSqlError &error, const QString &path)
     case 14: // cannot open (the journal, say)
         if (!QFileInfo::exists(path))
             return u"ファイルが移動されたか削除されました"_qs;
+        // The system's error behind it says more: a full disk, a refused journal.
+        switch (const auto cause = FileFailure::causeOfDatabase(
+                    path, FileFailure::Access::Write, sqliteCode(error), systemErrno(db))) {
+        case FileFailure::Cause::DiskFull:
+            return u"ディスクの空きが足りません"_qs;
+        case FileFailure::Cause::Other:
+            break;
+        default:
+            return u"%1（%2）"_qs.arg(FileFailure::causeText(cause), text);
+        }
         break;
     default:
         break;
     }
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text;
 }
 
 QVariant dateOrNull(const QDate &date)
@@ -184,7 +196,7 @@ bool TradeStore::open(const QString &path)
     d->db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_qs.arg(SimDatabase::busyTimeoutMs));
     if (!d->db.open()) {
         d->error = u"データベース ファイル「%1」を開けません（%2）。"_qs.arg(
-            shown(path), reasonOf(d->db.lastError(), path));
+            shown(path), reasonOf(d->db.lastError(), path, d->db));
         close();
         return false;
     }
@@ -233,7 +245,7 @@ bool TradeStore::addTable()
         QSqlQuery rollback(d->db);
         rollback.exec(u"ROLLBACK"_qs);
         d->error = u"データベース ファイル「%1」に表 %2 を追加できません（%3）。"_qs.arg(
-                       shown(d->path), tableName, reasonOf(error, d->path))
+                       shown(d->path), tableName, reasonOf(error, d->path, d->db))
                    + u"ファイルは変更していません。"_qs;
         return false;
     };
@@ -250,8 +262,8 @@ bool TradeStore::addTable()
 
 bool TradeStore::failOpen(const QSqlError &error)
 {
-    d->error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(shown(d->path),
-                                                                         reasonOf(error, d->path))
+    d->error = u"データベース ファイル「%1」を読めません（%2）。"_qs.arg(
+                   shown(d->path), reasonOf(error, d->path, d->db))
                + u"ファイルは変更していません。"_qs;
     return false;
 }
@@ -277,7 +289,7 @@ QString TradeStore::errorString() const
 
 bool TradeStore::fail(const QSqlError &error)
 {
-    return fail(reasonOf(error, d->path));
+    return fail(reasonOf(error, d->path, d->db));
 }
 
 bool TradeStore::fail(const QString &why)
@@ -429,7 +441,7 @@ bool TradeStore::insertAll(QList<Trade> &trades,
         rollback.exec(u"ROLLBACK"_qs);
     };
     const auto failWith = [&](const QSqlError &error, const QString &row = {}) {
-        const QString why = reasonOf(error, d->path);
+        const QString why = reasonOf(error, d->path, d->db);
         rollBack();
         return fail(row.isEmpty() ? why : row + why);
     };

@@ -26,24 +26,8 @@ QString sqliteText(sqlite3 *db, int code)
 // own text as the detail.
 QString sqliteReason(sqlite3 *db, int code, const QString &path, FileFailure::Access access)
 {
-    const QString detail = sqliteText(db, code);
-    const auto named = [&detail](FileFailure::Cause cause) {
-        return u"%1（%2）"_qs.arg(FileFailure::causeText(cause), detail);
-    };
-    switch (code & 0xFF) {
-    case SQLITE_FULL:
-        return named(FileFailure::Cause::DiskFull);
-    case SQLITE_READONLY:
-        return named(FileFailure::Cause::ReadOnly);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return named(FileFailure::Cause::InUse);
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return named(FileFailure::Cause::NoPermission);
-    default:
-        return FileFailure::reason(path, access, db ? sqlite3_system_errno(db) : 0, detail);
-    }
+    return FileFailure::databaseReason(path, access, code, db ? sqlite3_system_errno(db) : 0,
+                                       sqliteText(db, code));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 
 namespace FileFailure {
@@ -86,13 +88,46 @@ QString causeText(Cause cause)
     return u"ファイルを扱えません"_qs;
 }
 
-QString reason(const QString &path, Access access, int systemError, const QString &systemText)
+namespace {
+
+QString withDetail(Cause cause, const QString &systemText)
 {
-    const QString text = causeText(causeOf(path, access, systemError));
+    const QString text = causeText(cause);
     const QString detail = systemText.trimmed();
     if (detail.isEmpty() || detail == u"Unknown error")
         return text;
     return u"%1（%2）"_qs.arg(text, detail);
+}
+
+} // namespace
+
+QString reason(const QString &path, Access access, int systemError, const QString &systemText)
+{
+    return withDetail(causeOf(path, access, systemError), systemText);
+}
+
+Cause causeOfDatabase(const QString &path, Access access, int sqliteCode, int systemError)
+{
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_FULL:
+        return Cause::DiskFull;
+    case SQLITE_READONLY:
+        return Cause::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Cause::InUse;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Cause::NoPermission;
+    default:
+        return causeOf(path, access, systemError);
+    }
+}
+
+QString databaseReason(const QString &path, Access access, int sqliteCode, int systemError,
+                       const QString &sqliteText)
+{
+    return withDetail(causeOfDatabase(path, access, sqliteCode, systemError), sqliteText);
 }
 
 } // namespace FileFailure

@@ -31,6 +31,15 @@ Cause causeOf(const QString &path, Access access, int systemError);
 // The cause as the user reads it ("ファイルが見つかりません").
 QString causeText(Cause cause);
 
+// The cause of a failure SQLite reported on the database file `path`: its result code
+// `sqliteCode` (primary or extended) first, then the system's error number `systemError`
+// behind it (sqlite3_system_errno; 0 when not known), then the file and its disk.
+Cause causeOfDatabase(const QString &path, Access access, int sqliteCode, int systemError);
+
+// The cause of SQLite's failure with SQLite's text `sqliteText` as a detail.
+QString databaseReason(const QString &path, Access access, int sqliteCode, int systemError,
+                       const QString &sqliteText);
+
 // The cause with the system's text as a detail: "ファイルが見つかりません（No such file or
 // directory）". The detail is left off when the system has nothing to say.
 QString reason(const QString &path, Access access, int systemError, const QString &systemText);

@@ -231,6 +231,7 @@ bool SimDatabase::isOpen() const
 
 void SimDatabase::noteFailure(const QSqlError &error)
 {
+    m_cause = FileFailure::Cause::Other;
     switch (sqliteCode(error)) {
     case 5: // busy
     case 6: // locked
@@ -244,7 +245,17 @@ void SimDatabase::noteFailure(const QSqlError &error)
         break;
     case 10: // input or output
     case 14: // cannot open (the journal, say)
-        m_failure = QFileInfo::exists(m_path) ? Failure::Other : Failure::Missing;
+        if (!QFileInfo::exists(m_path)) {
+            m_failure = Failure::Missing;
+            break;
+        }
+        // The system's error behind it says more: a full disk, a refused journal.
+        m_cause = FileFailure::causeOfDatabase(m_path, FileFailure::Access::Write,
+                                               sqliteCode(error), systemErrno(m_db));
+        m_failure = m_cause == FileFailure::Cause::DiskFull   ? Failure::Full
+                    : m_cause == FileFailure::Cause::ReadOnly ? Failure::ReadOnly
+                    : m_cause == FileFailure::Cause::InUse    ? Failure::Locked
+                                                              : Failure::Other;
         break;
     default:
         m_failure = Failure::Other;
@@ -285,6 +296,8 @@ QString SimDatabase::sqlError(const QSqlError &error) const
     case Failure::None:
     case Failure::Other:
         why = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        if (m_cause != FileFailure::Cause::Other)
+            why = u"%1（%2）"_qs.arg(FileFailure::causeText(m_cause), why);
         break;
     }
     return sqlError(why);

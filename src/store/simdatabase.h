@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/filefailure.h"
+
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -11,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class RawStatement;
 
 // The simulation database: one SQLite file in the program folder with a table for each
 // calculator window. A missing file is made with empty rows to fill in (the program never adds
@@ -137,7 +142,22 @@ public:
                     const std::function<bool(int done, int total)> &progress = {},
                     bool *cancelled = nullptr);
 
+    // The same for `rowCount` rows given as UTF-8 texts: `text(row, column)` gives a value, or
+    // a null view for NULL, and must stay valid until the call returns. Meant for long imports:
+    // no value is copied on its way to SQLite.
+    using TextAt = std::function<QByteArrayView(qsizetype row, qsizetype column)>;
+    bool importTexts(const QStringList &columns, qsizetype rowCount, const TextAt &text,
+                     Placement placement, int *filled = nullptr, int *appended = nullptr,
+                     const std::function<bool(int done, int total)> &progress = {},
+                     bool *cancelled = nullptr);
+
 private:
+    // What the two imports share: `bindRow` binds the values of a row to the first parameters
+    // of a statement.
+    bool importWith(const QStringList &columns, qsizetype rowCount,
+                    const std::function<void(RawStatement &statement, qsizetype row)> &bindRow,
+                    Placement placement, int *filled, int *appended,
+                    const std::function<bool(int done, int total)> &progress, bool *cancelled);
     bool check(const QString &path, const QString &table, const QStringList &columns);
     QString checkTable(const QString &table, const QStringList &columns);
     bool rollBackHotJournal(const QString &path);
@@ -156,5 +176,6 @@ private:
     QString m_table;
     QString m_error;
     Failure m_failure = Failure::None;
+    FileFailure::Cause m_cause = FileFailure::Cause::Other; // what the system said of a failure
     QSqlDatabase m_db;
 };

@@ -1,6 +1,7 @@
 // Reading and writing the records of a table, and importing rows into it.
 #include "store/simdatabase.h"
 
+#include "store/rawstatement.h"
 #include "store/simdatabasesql.h"
 
 #include <QSqlError>
@@ -139,27 +140,24 @@ bool SimDatabase::readAll(const QStringList &columns,
 {
     if (!isOpen())
         return refuseClosed();
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.exec(
+    // SQLite's own statement: an export reads every row, and the driver's handling of each
+    // value would cost more than SQLite's reading of it.
+    RawStatement query(m_db);
+    if (!query.prepare(
             u"SELECT %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(columns), quoted(m_table)))) {
-        noteError(query.lastError());
+        noteError(query.error());
         return false;
     }
     QList<QVariant> values(columns.size());
     while (query.next()) {
         for (qsizetype i = 0; i < columns.size(); ++i)
             values[i] = query.value(int(i));
-        if (!each(values)) {
-            query.finish();
+        if (!each(values))
             return true;
-        }
     }
-    const bool failed = query.lastError().isValid();
-    if (failed) {
-        noteError(query.lastError());
-    }
-    query.finish();
+    const bool failed = query.error().isValid();
+    if (failed)
+        noteError(query.error());
     return !failed;
 }
 
@@ -249,6 +247,36 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
                              const std::function<bool(int done, int total)> &progress,
                              bool *cancelled)
 {
+    return importWith(
+        columns, rows.size(),
+        [&](RawStatement &statement, qsizetype r) {
+            const QList<QVariant> &row = rows[r];
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                statement.bind(int(i), i < row.size() ? row[i] : QVariant());
+        },
+        placement, filled, appended, progress, cancelled);
+}
+
+bool SimDatabase::importTexts(const QStringList &columns, qsizetype rowCount, const TextAt &text,
+                              Placement placement, int *filled, int *appended,
+                              const std::function<bool(int done, int total)> &progress,
+                              bool *cancelled)
+{
+    return importWith(
+        columns, rowCount,
+        [&](RawStatement &statement, qsizetype r) {
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                statement.bindText(int(i), text(r, i));
+        },
+        placement, filled, appended, progress, cancelled);
+}
+
+bool SimDatabase::importWith(
+    const QStringList &columns, qsizetype rowCount,
+    const std::function<void(RawStatement &statement, qsizetype row)> &bindRow, Placement placement,
+    int *filled, int *appended, const std::function<bool(int done, int total)> &progress,
+    bool *cancelled)
+{
     m_failure = Failure::None;
     if (cancelled)
         *cancelled = false;
@@ -258,15 +286,18 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
         *appended = 0;
     if (!isOpen())
         return refuseClosed();
-    if (rows.isEmpty())
+    if (rowCount == 0)
         return true;
 
     QSqlQuery query(m_db);
+    const auto rollBack = [this] {
+        QSqlQuery rollback(m_db);
+        rollback.exec(u"ROLLBACK"_qs);
+    };
     const auto fail = [&] {
         noteError(query.lastError());
         query.finish();
-        QSqlQuery rollback(m_db);
-        rollback.exec(u"ROLLBACK"_qs);
+        rollBack();
         return false;
     };
     // Taking the write lock at once keeps another window from writing between the look for
@@ -283,7 +314,7 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
                                                                           quoted(m_table))))
             return fail();
         QList<QVariant> values(all.size());
-        while (query.next() && empty.size() < rows.size()) {
+        while (query.next() && empty.size() < rowCount) {
             for (qsizetype i = 0; i < all.size(); ++i)
                 values[i] = query.value(int(i + 1));
             if (isEmptyRecord(values))
@@ -294,45 +325,43 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
         query.finish();
     }
 
+    // The rows go through SQLite's own statements, prepared once and bound afresh for each
+    // row: a long import spends its time in SQLite, not in passing values around.
     QStringList assignments;
     QStringList marks;
     for (const QString &column : columns) {
         assignments.append(quoted(column) + u" = ?"_qs);
         marks.append(u"?"_qs);
     }
-    QSqlQuery update(m_db);
-    QSqlQuery insert(m_db);
-    const auto failWith = [&](QSqlQuery &failed) {
-        noteError(failed.lastError());
+    RawStatement update(m_db);
+    RawStatement insert(m_db);
+    const auto failWith = [&](RawStatement &failed) {
+        noteError(failed.error());
         update.finish();
         insert.finish();
-        QSqlQuery rollback(m_db);
-        rollback.exec(u"ROLLBACK"_qs);
+        rollBack();
         return false;
     };
     if (!empty.isEmpty()
         && !update.prepare(u"UPDATE %1 SET %2 WHERE rowid = ?"_qs.arg(quoted(m_table),
                                                                       assignments.join(u", "_qs))))
         return failWith(update);
-    if (rows.size() > empty.size()
+    if (rowCount > empty.size()
         && !insert.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(
             quoted(m_table), columnList(columns), marks.join(u", "_qs))))
         return failWith(insert);
 
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QList<QVariant> &row = rows[r];
-        QSqlQuery &statement = r < empty.size() ? update : insert;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            statement.bindValue(int(i), i < row.size() ? row[i] : QVariant());
+    for (qsizetype r = 0; r < rowCount; ++r) {
+        RawStatement &statement = r < empty.size() ? update : insert;
+        bindRow(statement, r);
         if (r < empty.size())
-            statement.bindValue(int(columns.size()), empty[r]);
-        if (!statement.exec())
+            statement.bind(int(columns.size()), empty[r]);
+        if (!statement.run())
             return failWith(statement);
-        if (progress && (r + 1) % 1000 == 0 && !progress(int(r + 1), int(rows.size()))) {
+        if (progress && (r + 1) % 1000 == 0 && !progress(int(r + 1), int(rowCount))) {
             update.finish();
             insert.finish();
-            QSqlQuery rollback(m_db);
-            rollback.exec(u"ROLLBACK"_qs);
+            rollBack();
             if (cancelled)
                 *cancelled = true;
             return false;
@@ -345,6 +374,6 @@ bool SimDatabase::importRows(const QStringList &columns, const QList<QList<QVari
     if (filled)
         *filled = int(empty.size());
     if (appended)
-        *appended = int(rows.size() - empty.size());
+        *appended = int(rowCount - empty.size());
     return true;
 }

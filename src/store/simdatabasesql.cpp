@@ -2,6 +2,9 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 namespace SimDatabaseSql {
 
@@ -53,6 +56,15 @@ int sqliteCode(const QSqlError &error)
     if (text.contains(u"disk is full"_qs))
         return 13;
     return -1;
+}
+
+int systemErrno(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return 0;
+    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+    return connection ? sqlite3_system_errno(connection) : 0;
 }
 
 // The journal SQLite keeps beside the file while a store is under way.

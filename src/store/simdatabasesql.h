@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,10 @@ QString untouched();
 
 // SQLite's primary result code of a failure, or -1 when it gives none.
 int sqliteCode(const QSqlError &error);
+
+// The system's error number behind the last failure of SQLite on the connection `db`
+// (sqlite3_system_errno), or 0.
+int systemErrno(const QSqlDatabase &db);
 
 // The journal SQLite keeps beside the file while a store is under way.
 QString journalOf(const QString &path);

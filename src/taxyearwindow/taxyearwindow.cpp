@@ -1,6 +1,7 @@
 #include "taxyearwindow/taxyearwindow.h"
 
 #include "ledger/tradestore.h"
+#include "store/savedfile.h"
 #include "taxyear/taxrules.h"
 #include "widgets/dialogs.h"
 
@@ -20,7 +21,6 @@
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringConverter>
 #include <QTabWidget>
@@ -443,16 +443,19 @@ void TaxYearWindow::planSale()
     m_planResult->setText(lines.join(u'\n'));
 }
 
-bool TaxYearWindow::saveCsv(const QString &path)
+bool TaxYearWindow::saveCsv(const QString &path, QString *why)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    SavedFile file(path);
     // UTF-8 with a byte-order mark, so a spreadsheet reads the Japanese captions.
     const QByteArray bom("\xEF\xBB\xBF");
-    file.write(bom);
-    file.write(TaxYearReport::toCsv(reportTables()).toUtf8());
-    return file.commit();
+    if (file.open()
+        && file.device()->write(bom + TaxYearReport::toCsv(reportTables()).toUtf8()) >= 0
+        && file.commit())
+        return true;
+    file.cancel();
+    if (why)
+        *why = file.reason();
+    return false;
 }
 
 void TaxYearWindow::saveCsvAsked()
@@ -464,8 +467,9 @@ void TaxYearWindow::saveCsvAsked()
     const QString path = Dialogs::current().saveFileName(this, settings);
     if (path.isEmpty())
         return;
-    if (!saveCsv(path)) {
-        Dialogs::current().message(this, u"%1 に保存できませんでした。"_qs.arg(path),
+    QString why;
+    if (!saveCsv(path, &why)) {
+        Dialogs::current().message(this, u"%1 に保存できませんでした。%2。"_qs.arg(path, why),
                                    windowTitle());
     }
 }

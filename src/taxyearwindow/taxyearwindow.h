@@ -34,8 +34,10 @@ public:
     void showYear(int year);
     int year() const;
 
-    // The report: CSV of the tables, and a printout (or PDF) through the print dialog.
-    bool saveCsv(const QString &path);
+    // The report: CSV of the tables, and a printout (or PDF) through the print dialog. The CSV
+    // goes to `path` whole or not at all; on failure `why` (when given) says why in the user's
+    // words.
+    bool saveCsv(const QString &path, QString *why = nullptr);
     void saveCsvAsked();
     void print();
 

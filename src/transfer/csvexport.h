@@ -25,6 +25,11 @@ public:
     // The header row of `table`.
     static QStringList header(const QString &table);
 
+    // A result as a spreadsheet sums it: the number the box shows ("-¥35,650"), without its yen
+    // sign and grouping ("-35650"), as BoxText::numberToText gives it; an empty cell for a box
+    // left empty.
+    static QString resultCell(const QString &shown);
+
     // Writes the whole file (byte-order mark and every row) for the table `database` has open
     // to `out`, the results computed under `rules`. False with `error` when the database cannot be
     // read or `out` written, or `cancelled` when `progress` stopped it. `records` (when given)

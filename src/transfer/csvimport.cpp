@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -34,18 +33,47 @@ QString excerpt(const QString &text)
     return text.size() <= shown ? text : text.left(shown) + u'…';
 }
 
+// Reads the ASCII digits of `text` from `at`, at least `least` and at most `most` of them,
+// into `value`; false when there are fewer. `at` moves past them.
+bool readDigits(QStringView text, qsizetype &at, int least, int most, int *value)
+{
+    int count = 0;
+    *value = 0;
+    while (count < most && at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
+        *value = *value * 10 + (text[at].unicode() - u'0');
+        ++at;
+        ++count;
+    }
+    return count >= least;
+}
+
+// Text that ends where a pattern's "$" would: at its end, or before a line break that ends it.
+QStringView withoutFinalBreak(const QString &text)
+{
+    QStringView view(text);
+    if (view.endsWith(u'\n'))
+        view.chop(1);
+    return view;
+}
+
 // The ISO date of 2026-01-05, 2026/01/05 or 2026/1/5; empty when `text` is none of them or no
-// day of the calendar.
+// day of the calendar. Read by hand, since every row of an import has its dates read.
 QString isoDate(const QString &text)
 {
-    static const QRegularExpression form(
-        u"^([0-9]{4})(?:-([0-9]{2})-([0-9]{2})|/([0-9]{1,2})/([0-9]{1,2}))$"_qs);
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
+    const QStringView s = withoutFinalBreak(text);
+    qsizetype at = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (!readDigits(s, at, 4, 4, &year) || at >= s.size())
         return {};
-    const bool slashes = !match.captured(4).isEmpty();
-    const QDate date(match.captured(1).toInt(), match.captured(slashes ? 4 : 2).toInt(),
-                     match.captured(slashes ? 5 : 3).toInt());
+    const QChar separator = s[at++];
+    const int least = separator == u'-' ? 2 : 1;
+    if ((separator != u'-' && separator != u'/') || !readDigits(s, at, least, 2, &month)
+        || at >= s.size() || s[at++] != separator || !readDigits(s, at, least, 2, &day)
+        || at != s.size())
+        return {};
+    const QDate date(year, month, day);
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
@@ -79,20 +107,49 @@ bool CsvImport::isNumberColumn(const QString &table, const QString &column)
 
 bool CsvImport::isPlainNumber(const QString &text)
 {
-    static const QRegularExpression form(u"^-?[0-9]+(\\.[0-9]+)?$"_qs);
-    return form.match(text).hasMatch();
+    // -?[0-9]+(\.[0-9]+)?, read by hand: an export asks it of every number it writes.
+    const QStringView s = withoutFinalBreak(text);
+    qsizetype at = s.startsWith(u'-') ? 1 : 0;
+    const auto digits = [&s, &at] {
+        const qsizetype start = at;
+        while (at < s.size() && s[at] >= u'0' && s[at] <= u'9')
+            ++at;
+        return at > start;
+    };
+    if (!digits())
+        return false;
+    if (at < s.size() && s[at] == u'.') {
+        ++at;
+        if (!digits())
+            return false;
+    }
+    return at == s.size();
 }
 
-CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
-                                const Progress &progress)
+namespace {
+
+// The result of checking a file: the plan's columns and, when it cannot be read, why.
+struct Checked
 {
-    Plan plan;
-    const auto fail = [&plan](const QString &problem) {
-        plan.ok = false;
-        plan.problem = problem;
-        plan.columns.clear();
-        plan.rows.clear();
-        return plan;
+    bool ok = false;
+    bool cancelled = false;
+    QString problem;
+    QStringList columns;
+};
+
+// Checks the file's bytes against `table` row by row as they are read, and hands each record's
+// values (one per column of the plan, in its order; a null text for NULL) to `each`. The
+// records are handed on before the whole file is checked: a caller keeps them only when the
+// check ends ok.
+Checked check(const QString &table, const QByteArray &bytes, const CsvImport::Progress &progress,
+              const std::function<void(const QStringList &values)> &each)
+{
+    Checked checked;
+    const auto fail = [&checked](const QString &problem) {
+        checked.ok = false;
+        checked.problem = problem;
+        checked.columns.clear();
+        return checked;
     };
     const SimDatabase::Table *known = SimDatabase::table(table);
     if (!known)
@@ -106,80 +163,72 @@ CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
     passedOver.append(TableResults::ruleSetHeader);
 
     bool cp932 = false;
-    const CsvReader::Decoding decoding = decodingOf(bytes, &cp932);
+    const CsvReader::Decoding decoding = CsvImport::decodingOf(bytes, &cp932);
     CsvReader::Limits limits;
     limits.columns = int(known->columns.size() + passedOver.size());
     const CsvReader::Progress reading = [&progress](qint64 done, qint64 total) {
         return !progress
                || progress(total > 0 ? done * progressScale / (2 * total) : 0, progressScale);
     };
-    const CsvReader::Result csv = CsvReader::read(bytes, decoding, limits, reading);
-    if (csv.cancelled) {
-        plan.cancelled = true;
-        return fail(csv.reason);
-    }
-    if (!csv.ok)
-        return fail(at(csv.row, csv.column, {}) + u": "_qs + csv.reason);
-    if (csv.rows.isEmpty())
-        return fail(u"ファイルが空です"_qs);
 
-    // The header: each field a column of the table, at most once, or a column of results.
-    const QStringList &header = csv.rows.first();
+    // The first problem met in the rows; a fault of the file's form anywhere is told first,
+    // so that the reading goes on to the end.
+    QString problem;
+    QStringList header;
     QList<qsizetype> taken; // the header position of each column of the plan
-    for (qsizetype i = 0; i < header.size(); ++i) {
-        const QString &name = header[i];
-        const int column = int(i + 1);
-        if (known->columns.contains(name)) {
-            if (plan.columns.contains(name))
-                return fail(at(1, column, name) + u": 列 %1 が二度あります"_qs.arg(name));
-            plan.columns.append(name);
-            taken.append(i);
-        } else if (!passedOver.contains(name)) {
-            return fail(at(1, column, {})
-                        + u": 見出し「%1」は表 %2 の列ではありません（%2 の列名か、書き出した"
-                          u"ファイルの見出しが入ります）"_qs.arg(excerpt(name), table));
-        }
-    }
-    if (plan.columns.isEmpty())
-        return fail(u"1 行目: 見出しに表 %1 の列がひとつもありません"_qs.arg(table));
-
     QList<bool> isDate;
     QList<bool> isNumber;
-    for (const QString &column : plan.columns) {
-        isDate.append(known->dateColumns.contains(column));
-        isNumber.append(isNumberColumn(table, column));
-    }
-
-    plan.rows.reserve(csv.rows.size() - 1);
-    for (qsizetype r = 1; r < csv.rows.size(); ++r) {
-        const QStringList &fields = csv.rows[r];
-        const int row = int(r + 1);
+    QStringList values;
+    const auto checkHeader = [&] {
+        // Each field a column of the table, at most once, or a column of results.
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            const QString &name = header[i];
+            const int column = int(i + 1);
+            if (known->columns.contains(name)) {
+                if (checked.columns.contains(name))
+                    return at(1, column, name) + u": 列 %1 が二度あります"_qs.arg(name);
+                checked.columns.append(name);
+                taken.append(i);
+            } else if (!passedOver.contains(name)) {
+                return at(1, column, {})
+                       + u": 見出し「%1」は表 %2 の列ではありません（%2 の列名か、書き出した"
+                         u"ファイルの見出しが入ります）"_qs.arg(excerpt(name), table);
+            }
+        }
+        if (checked.columns.isEmpty())
+            return u"1 行目: 見出しに表 %1 の列がひとつもありません"_qs.arg(table);
+        for (const QString &column : std::as_const(checked.columns)) {
+            isDate.append(known->dateColumns.contains(column));
+            isNumber.append(CsvImport::isNumberColumn(table, column));
+        }
+        return QString();
+    };
+    const auto checkRecord = [&](const QStringList &fields, int row) {
         if (fields.size() < header.size()) {
             const int missing = int(fields.size() + 1);
-            return fail(at(row, missing, header[missing - 1])
-                        + u": 欄が足りません（%1 個の欄があり、見出しには %2 個あります）"_qs
-                              .arg(fields.size())
-                              .arg(header.size()));
+            return at(row, missing, header[missing - 1])
+                   + u": 欄が足りません（%1 個の欄があり、見出しには %2 個あります）"_qs
+                         .arg(fields.size())
+                         .arg(header.size());
         }
         if (fields.size() > header.size())
-            return fail(at(row, int(header.size() + 1), {})
-                        + u": 欄が多すぎます（%1 個の欄があり、見出しには %2 個しかありません）"_qs
-                              .arg(fields.size())
-                              .arg(header.size()));
-        QList<QVariant> values;
-        values.reserve(plan.columns.size());
-        for (qsizetype c = 0; c < plan.columns.size(); ++c) {
+            return at(row, int(header.size() + 1), {})
+                   + u": 欄が多すぎます（%1 個の欄があり、見出しには %2 個しかありません）"_qs
+                         .arg(fields.size())
+                         .arg(header.size());
+        values.clear();
+        for (qsizetype c = 0; c < checked.columns.size(); ++c) {
             QString text = CsvWriter::restored(fields[taken[c]]);
             if (text.isEmpty()) {
-                values.append(QVariant());
+                values.append(QString());
                 continue;
             }
             if (isDate[c]) {
                 const QString date = isoDate(text);
                 if (date.isEmpty())
-                    return fail(at(row, int(taken[c] + 1), plan.columns[c])
-                                + u": 「%1」は日付ではありません（2026-01-05、2026/01/05 または "
-                                  u"2026/1/5 の形で書いてください）"_qs.arg(excerpt(text)));
+                    return at(row, int(taken[c] + 1), checked.columns[c])
+                           + u": 「%1」は日付ではありません（2026-01-05、2026/01/05 または "
+                             u"2026/1/5 の形で書いてください）"_qs.arg(excerpt(text));
                 values.append(date);
                 continue;
             }
@@ -192,9 +241,56 @@ CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
             }
             values.append(text);
         }
-        plan.rows.append(values);
+        each(values);
+        return QString();
+    };
+    bool empty = true;
+    const CsvReader::Result csv = CsvReader::read(bytes, decoding, limits, reading,
+                                                  [&](const QStringList &fields, int row) {
+                                                      if (!problem.isEmpty())
+                                                          return true;
+                                                      if (empty) {
+                                                          empty = false;
+                                                          header = fields;
+                                                          problem = checkHeader();
+                                                      } else {
+                                                          problem = checkRecord(fields, row);
+                                                      }
+                                                      return true;
+                                                  });
+    if (csv.cancelled) {
+        checked.cancelled = true;
+        return fail(csv.reason);
     }
-    plan.ok = true;
+    if (!csv.ok)
+        return fail(at(csv.row, csv.column, {}) + u": "_qs + csv.reason);
+    if (empty)
+        return fail(u"ファイルが空です"_qs);
+    if (!problem.isEmpty())
+        return fail(problem);
+    checked.ok = true;
+    return checked;
+}
+
+} // namespace
+
+CsvImport::Plan CsvImport::read(const QString &table, const QByteArray &bytes,
+                                const Progress &progress)
+{
+    Plan plan;
+    const Checked checked = check(table, bytes, progress, [&plan](const QStringList &values) {
+        QList<QVariant> row;
+        row.reserve(values.size());
+        for (const QString &value : values)
+            row.append(value.isNull() ? QVariant() : QVariant(value));
+        plan.rows.append(std::move(row));
+    });
+    plan.ok = checked.ok;
+    plan.cancelled = checked.cancelled;
+    plan.problem = checked.problem;
+    plan.columns = checked.columns;
+    if (!plan.ok)
+        plan.rows.clear();
     return plan;
 }
 
@@ -230,11 +326,27 @@ CsvImport::Outcome CsvImport::importFile(const QString &databasePath, const QStr
         return fileFailed(file, errno);
     file.close();
 
-    const Plan plan = read(table, bytes, progress);
-    if (plan.cancelled)
+    // The records kept as UTF-8, one after another in one buffer, as SQLite stores them: a
+    // long file costs no allocation per value.
+    QByteArray texts;
+    QList<std::pair<qsizetype, qsizetype>> spans; // each value's place in `texts`; -1 for NULL
+    qsizetype width = 0;
+    const Checked checked = check(table, bytes, progress, [&](const QStringList &values) {
+        width = values.size();
+        for (const QString &value : values) {
+            if (value.isNull()) {
+                spans.append({-1, 0});
+                continue;
+            }
+            const qsizetype start = texts.size();
+            texts.append(value.toUtf8());
+            spans.append({start, texts.size() - start});
+        }
+    });
+    if (checked.cancelled)
         return stopped();
-    if (!plan.ok)
-        return fail(plan.problem);
+    if (!checked.ok)
+        return fail(checked.problem);
 
     SimDatabase database;
     if (!database.open(databasePath, table)) {
@@ -247,8 +359,13 @@ CsvImport::Outcome CsvImport::importFile(const QString &databasePath, const QStr
                            progressScale);
     };
     bool cancelled = false;
-    if (!database.importRows(plan.columns, plan.rows, placement, &outcome.filled, &outcome.appended,
-                             writing, &cancelled)) {
+    const qsizetype rows = width > 0 ? spans.size() / width : 0;
+    const auto text = [&](qsizetype row, qsizetype column) {
+        const auto [start, size] = spans[row * width + column];
+        return start < 0 ? QByteArrayView() : QByteArrayView(texts.constData() + start, size);
+    };
+    if (!database.importTexts(checked.columns, rows, text, placement, &outcome.filled,
+                              &outcome.appended, writing, &cancelled)) {
         if (cancelled)
             return stopped();
         return fail(database.errorString());

@@ -131,7 +131,6 @@ void RecordTransfer::exportTable()
     ProgressDialogSettings shown;
     shown.title = exportTitle;
     shown.text = u"%1を書き出しています..."_qs.arg(captionOf(table));
-    shown.cancelText = u"キャンセル"_qs;
     shown.objectName = u"exportProgress"_qs;
     std::unique_ptr<WorkProgress> progress = Dialogs::current().progress(m_window, shown);
     const auto step = [&progress](int done, int total) {

@@ -3,6 +3,7 @@
 #include "documents/filecommands.h"
 #include "richtext/rtfreader.h"
 #include "store/programfolder.h"
+#include "support/smalldisk.h"
 
 #include <QDesktopServices>
 #include <QPointer>
@@ -93,6 +94,7 @@ private slots:
     void sharedDialogKeepsTheLastFileName();
     void saveAsProposesTheCaptionWithRtf_data();
     void saveAsProposesTheCaptionWithRtf();
+    void aFullDiskIsNamedAndTheEarlierFileStays();
     void saveOnAnUntitledWindowAsksEveryTime();
     void saveOnAWindowFromAFileWritesWithoutAsking();
     void saveOnAWindowWithoutAPathAsksForOne();
@@ -662,6 +664,28 @@ void tst_FileCommands::commandsWithoutAWindowDoNothing()
     QVERIFY(m_host->dialogs.saveDialogs.isEmpty());
     QVERIFY(m_host->dialogs.printDialogs.isEmpty());
     QVERIFY(m_host->dialogs.messages.isEmpty());
+}
+
+void tst_FileCommands::aFullDiskIsNamedAndTheEarlierFileStays()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString target = disk.filePath(u"report.rtf"_qs);
+    QVERIFY(writeFile(target, sampleRtf));
+    disk.fill();
+    frmDocument *document = m_file->newDocument();
+    QTest::keyClicks(document->rtfText(), u"typed"_qs);
+    m_host->dialogs.fileNames = {target};
+    m_file->saveAs();
+    QCOMPARE(m_host->dialogs.messages.size(), 1);
+    QVERIFY2(m_host->dialogs.messages[0].startsWith(
+                 u"%1 に保存できませんでした。\nディスクの空き容量が足りません"_qs.arg(
+                     QDir::toNativeSeparators(target))),
+             qPrintable(m_host->dialogs.messages[0]));
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), sampleRtf);
 }
 
 QTEST_MAIN(tst_FileCommands)

@@ -75,9 +75,10 @@ public:
     explicit FakeProgress(FakeDialogs &dialogs)
         : m_dialogs(dialogs)
     {}
-    bool step(qint64, qint64) override
+    bool step(qint64 done, qint64 total) override
     {
         ++m_dialogs.progressSteps;
+        m_dialogs.progressShown.append({done, total});
         return m_dialogs.stopAtStep == 0 || m_dialogs.progressSteps < m_dialogs.stopAtStep;
     }
 

@@ -70,5 +70,6 @@ public:
     // from 1 over every dialog; 0 never stops). `progressSteps` counts the steps shown.
     int stopAtStep = 0;
     int progressSteps = 0;
-    QList<ProgressDialogSettings> progressDialogs; // as each progress dialog was shown
+    QList<std::pair<qint64, qint64>> progressShown; // each step's part done and whole
+    QList<ProgressDialogSettings> progressDialogs;  // as each progress dialog was shown
 };

@@ -1,6 +1,7 @@
 #include "taxyearwindow/taxyearwindow.h"
 
 #include "support/fakedialogs.h"
+#include "support/smalldisk.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ private slots:
     void initTestCase();
     void aYearWorkedThroughTheWindow();
     void plannedSaleOfAHolding();
+    void aFullDiskIsNamedWhenTheCsvIsSaved();
 
 private:
     QTemporaryDir m_folder;
@@ -232,6 +234,26 @@ void tst_TaxYearWindow::plannedSaleOfAHolding()
     QTest::keyClicks(quantity, u"201"_qs);
     window.findChild<QPushButton *>(u"cmdShisan"_qs)->click();
     QVERIFY(window.findChild<QLabel *>(u"lblShisan"_qs)->text().contains(u"保有数量 200 以下"_qs));
+}
+
+void tst_TaxYearWindow::aFullDiskIsNamedWhenTheCsvIsSaved()
+{
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    disk.fill();
+    FakeDialogs dialogs;
+    TaxYearWindow window;
+    window.setTrades(ledger());
+    window.showYear(2025);
+    const QString target = disk.filePath(u"nenkan.csv"_qs);
+    dialogs.fileNames = {target};
+    window.findChild<QPushButton *>(u"cmdCsv"_qs)->click();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].startsWith(
+                 u"%1 に保存できませんでした。ディスクの空き容量が足りません"_qs.arg(target)),
+             qPrintable(dialogs.messages[0]));
+    QVERIFY(!QFile::exists(target));
 }
 
 QTEST_MAIN(tst_TaxYearWindow)

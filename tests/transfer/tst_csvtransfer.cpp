@@ -40,6 +40,9 @@ private slots:
     void hugeFieldIsRefusedQuotedShort_data();
     void hugeFieldIsRefusedQuotedShort();
     void stoppedImportWritesNothing();
+    void resultCellIsTheShownNumberPlain_data();
+    void resultCellIsTheShownNumberPlain();
+    void everyRecordOfALongExportHasItsOwnResults();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -579,4 +582,79 @@ void tst_CsvTransfer::stoppedImportWritesNothing()
 }
 
 QTEST_GUILESS_MAIN(tst_CsvTransfer)
+void tst_CsvTransfer::resultCellIsTheShownNumberPlain_data()
+{
+    QTest::addColumn<QString>("shown");
+
+    // Each is written as BoxText reads and writes it back: the export takes a shorter way for
+    // the usual forms and must land on the same text.
+    QTest::newRow("a yen amount with grouping") << u"¥1,234,567"_qs;
+    QTest::newRow("a loss in yen") << u"-¥35,650"_qs;
+    QTest::newRow("nothing in yen") << u"¥0"_qs;
+    QTest::newRow("a loss of nothing is nothing") << u"-¥0"_qs;
+    QTest::newRow("two decimals, the last a zero") << u"1,234.50"_qs;
+    QTest::newRow("two zero decimals") << u"12.00"_qs;
+    QTest::newRow("a fraction below one") << u"0.25"_qs;
+    QTest::newRow("a small fraction") << u"0.00012"_qs;
+    QTest::newRow("a fraction small enough for its own form") << u"0.00001"_qs;
+    QTest::newRow("fifteen digits") << u"¥123,456,789,012,345"_qs;
+    QTest::newRow("sixteen digits lose the last") << u"¥1,234,567,890,123,456"_qs;
+    QTest::newRow("fifteen significant digits with decimals") << u"1,234,567,890,123.45"_qs;
+    QTest::newRow("grouping in the wrong place") << u"1,23"_qs;
+    QTest::newRow("a full-width yen sign") << u"￥1,000"_qs;
+    QTest::newRow("a plain number") << u"1000"_qs;
+    QTest::newRow("no number at all") << u"計算できません"_qs;
+    QTest::newRow("an empty box") << QString();
+}
+
+void tst_CsvTransfer::resultCellIsTheShownNumberPlain()
+{
+    QFETCH(QString, shown);
+    const std::optional<double> value = BoxText::readDouble(shown);
+    QCOMPARE(CsvExport::resultCell(shown), value ? BoxText::numberToText(*value) : QString());
+}
+
+void tst_CsvTransfer::everyRecordOfALongExportHasItsOwnResults()
+{
+    // Enough records for the results to be worked out in parts side by side: each row must
+    // still carry the results of its own record.
+    const QString database = makeDatabase(u"long.db"_qs, 0);
+    const SimDatabase::Table *table = SimDatabase::table(u"kokunaikabu"_qs);
+    QVERIFY(table);
+    {
+        SimDatabase db;
+        QVERIFY(db.open(database, table->name));
+        QList<QList<QVariant>> rows;
+        for (int i = 0; i < 2600; ++i)
+            rows.append({QString::number(1000 + i), u"100"_qs, QString::number(1500 + 3 * i),
+                         u"1"_qs, u"1"_qs, u"1"_qs});
+        QVERIFY(db.importRows(
+            {u"kaine"_qs, u"kabusuu"_qs, u"urine"_qs, u"flag1"_qs, u"flag3"_qs, u"flag2"_qs}, rows,
+            SimDatabase::Placement::Append));
+    }
+    const CsvReader::Result csv = CsvReader::read(exported(database, table->name));
+    QVERIFY(csv.ok);
+    QCOMPARE(csv.rows.size(), 1 + 2600);
+
+    SimDatabase db;
+    QVERIFY(db.open(database, table->name));
+    const qsizetype firstResult = table->columns.size() + 1;
+    int r = 0;
+    QVERIFY(db.readAll(table->columns, [&](const QList<QVariant> &values) {
+        ++r;
+        const TableResults::Results results
+            = TableResults::compute(table->name, table->columns, values, RuleSet::Described);
+        QStringList expected;
+        for (const QString &shown : results.texts)
+            expected.append(CsvExport::resultCell(shown));
+        const QStringList &row = csv.rows[r];
+        if (row.mid(firstResult, expected.size()) != expected) {
+            qWarning() << "row" << r << row << expected;
+            return false;
+        }
+        return true;
+    }));
+    QCOMPARE(r, 2600);
+}
+
 #include "tst_csvtransfer.moc"

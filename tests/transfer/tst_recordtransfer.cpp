@@ -4,6 +4,7 @@
 #include "store/recordnavigator.h"
 #include "store/simdatabase.h"
 #include "support/fakedialogs.h"
+#include "support/smalldisk.h"
 #include "support/typing.h"
 #include "transfer/recordtransfer.h"
 
@@ -33,6 +34,9 @@ private slots:
     void theLedgerIsImportedAfterAPreviewAndExported();
     void fileFailuresAreNamedInJapanese_data();
     void fileFailuresAreNamedInJapanese();
+    void exportShowsItsProgressAndStopsWithTheFileUnchanged();
+    void aFullDiskIsNamedByEveryFileCommand_data();
+    void aFullDiskIsNamedByEveryFileCommand();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -330,6 +334,106 @@ void tst_RecordTransfer::fileFailuresAreNamedInJapanese()
     QCOMPARE(m_dialogs->messages.size(), 1);
     const QString shown = m_dialogs->messages[0];
     QVERIFY2(shown.startsWith(message.arg(QDir::toNativeSeparators(path))), qPrintable(shown));
+}
+
+void tst_RecordTransfer::exportShowsItsProgressAndStopsWithTheFileUnchanged()
+{
+    RecordTransfer transfer(m_main.get());
+    QVERIFY(SimDatabase::create(SimDatabase::programFile(), nullptr, 3000));
+    const QString target = m_dir->filePath(u"teikij.csv"_qs);
+    {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
+
+    // 中止 half way: the earlier file stays as it was and nothing else is written.
+    m_dialogs->choices = {1};
+    m_dialogs->fileNames = {target};
+    m_dialogs->stopAtStep = 2;
+    transfer.exportTable();
+    QCOMPARE(m_dialogs->progressDialogs.size(), 1);
+    QCOMPARE(m_dialogs->progressDialogs[0].cancelText, u"中止"_qs);
+    QCOMPARE(m_dialogs->progressDialogs[0].title, u"CSV 書き出し"_qs);
+    QCOMPARE(m_dialogs->progressDialogs[0].objectName, u"exportProgress"_qs);
+    QCOMPARE(m_dialogs->progressSteps, 2);
+    QCOMPARE(m_dialogs->messages.last(),
+             u"書き出しを取り消しました。ファイル「%1」は変更していません。"_qs.arg(target));
+    QCOMPARE(contents(target), QByteArray("earlier\r\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+
+    // To the end: the bar moves forward as the records go out and ends at the whole.
+    m_dialogs->stopAtStep = 0;
+    m_dialogs->progressSteps = 0;
+    m_dialogs->progressShown.clear();
+    m_dialogs->choices = {1};
+    m_dialogs->fileNames = {target};
+    transfer.exportTable();
+    QCOMPARE(m_dialogs->messages.last(),
+             u"国内定期預金の 3000 件のレコードをファイル「%1」に書き出しました。"_qs.arg(target));
+    const auto &shown = m_dialogs->progressShown;
+    QVERIFY(shown.size() >= 3);
+    QCOMPARE(shown.last(), (std::pair<qint64, qint64>(3000, 3000)));
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QVERIFY(shown[i].first >= shown[i - 1].first);
+}
+
+void tst_RecordTransfer::aFullDiskIsNamedByEveryFileCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message"); // %1 the target
+
+    const QString full = u"ディスクの空き容量が足りません"_qs;
+    QTest::newRow("the export of a calculator table")
+        << u"export"_qs << u"ファイル「%1」に書き出せません。"_qs + full;
+    QTest::newRow("the export of the ledger")
+        << u"ledger"_qs << u"ファイル「%1」に書き出せません。"_qs + full;
+    QTest::newRow("the backup") << u"backup"_qs
+                                << u"バックアップ ファイル「%1」を作成できません。"_qs + full;
+}
+
+void tst_RecordTransfer::aFullDiskIsNamedByEveryFileCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.why()));
+    // More than the 64 KiB the disk holds, whichever way it is written.
+    QVERIFY(SimDatabase::create(SimDatabase::programFile(), nullptr, 3000));
+    if (command == u"ledger") {
+        TradeStore store;
+        QVERIFY(store.open(SimDatabase::programFile()));
+        QList<Trade> trades;
+        for (int i = 0; i < 2000; ++i) {
+            Trade trade;
+            trade.tradeDate = QDate(2025, 6, 18);
+            trade.settlementDate = QDate(2025, 6, 20);
+            trade.broker = u"SBI証券"_qs;
+            trade.code = u"7203"_qs;
+            trade.name = u"トヨタ自動車"_qs;
+            trade.quantity = *Decimal::parse(u"100"_qs);
+            trade.unitPrice = *Decimal::parse(QString::number(2900 + i));
+            trade.memo = u"取引 %1"_qs.arg(i);
+            trades.append(trade);
+        }
+        QVERIFY(store.insertAll(trades));
+    }
+    const QString target = disk.filePath(command == u"backup" ? u"copy.db"_qs : u"out.csv"_qs);
+    RecordTransfer transfer(m_main.get());
+    m_dialogs->fileNames = {target};
+    if (command == u"backup") {
+        transfer.backup();
+    } else {
+        m_dialogs->choices = {command == u"ledger" ? 4 : 1};
+        transfer.exportTable();
+    }
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const QString shown = m_dialogs->messages[0];
+    QVERIFY2(shown.startsWith(message.arg(QDir::toNativeSeparators(target))), qPrintable(shown));
+    QVERIFY2(!shown.contains(u"Unknown error"_qs), qPrintable(shown));
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(tst_RecordTransfer)
