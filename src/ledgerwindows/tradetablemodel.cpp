@@ -218,6 +218,31 @@ void TradeFilterModel::setSecurityText(const QString &text)
     invalidateFilter();
 }
 
+bool TradeFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Dates and amounts are compared in the trades themselves, as their sort values compare:
+    // a sort of a long history asks for two values at every step.
+    const auto *trades = qobject_cast<const TradeTableModel *>(sourceModel());
+    if (!trades || sortRole() != TradeTableModel::SortRole || left.column() != right.column())
+        return QSortFilterProxyModel::lessThan(left, right);
+    const Trade &a = trades->trade(left.row());
+    const Trade &b = trades->trade(right.row());
+    const auto units = [](const std::optional<Decimal> &amount) {
+        return amount ? amount->units() : std::numeric_limits<qint64>::min();
+    };
+    switch (TradeTableModel::Column(left.column())) {
+    case TradeTableModel::TradeDate: return a.tradeDate < b.tradeDate;
+    case TradeTableModel::SettlementDate: return a.settlementDate < b.settlementDate;
+    case TradeTableModel::Quantity: return a.quantity.units() < b.quantity.units();
+    case TradeTableModel::UnitPrice: return a.unitPrice.units() < b.unitPrice.units();
+    case TradeTableModel::Rate: return units(a.rate) < units(b.rate);
+    case TradeTableModel::Fee: return a.fee.units() < b.fee.units();
+    case TradeTableModel::WithheldTax: return units(a.withheldTax) < units(b.withheldTax);
+    default: break;
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
 bool TradeFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     const auto *trades = static_cast<const TradeTableModel *>(sourceModel());
