@@ -2,7 +2,6 @@
 // the program writes are read straight from the file's bytes, every other form as before.
 #include "ledger/tradestore.h"
 
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -74,12 +73,13 @@ private:
 
     QTemporaryDir m_dir;
     QString m_path;
+    int m_files = 0;
 };
 
 void TestTradeRow::init()
 {
-    m_path = m_dir.filePath(u"kanelogica-%1.db"_qs.arg(QTest::currentDataTag()));
-    QFile::remove(m_path);
+    // A file of its own for every row of a table.
+    m_path = m_dir.filePath(u"kanelogica-%1.db"_qs.arg(++m_files));
     TradeStore store;
     QVERIFY2(store.open(m_path), qPrintable(store.errorString()));
 }
