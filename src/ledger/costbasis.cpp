@@ -100,9 +100,43 @@ PoolKey poolOf(const Trade &trade)
     return key;
 }
 
-QString hashOf(const PoolKey &key)
+// A pool as a trade names it, in views of the trade's own texts: a long ledger is worked without
+// a string made for every trade.
+struct PoolRef
 {
-    return key.security + u'\x1f' + QString::number(int(key.account)) + u'\x1f' + key.broker;
+    QStringView security;
+    int account = 0;
+    QStringView broker;
+    bool operator==(const PoolRef &) const = default;
+};
+
+size_t qHash(const PoolRef &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.security, key.account, key.broker);
+}
+
+// The views of poolOf(trade).
+PoolRef refOf(const Trade &trade)
+{
+    const QStringView code = QStringView(trade.code).trimmed();
+    PoolRef ref;
+    ref.security = code.isEmpty() ? QStringView(trade.name).trimmed() : code;
+    switch (trade.account) {
+    case AccountKind::SpecifiedWithholding:
+    case AccountKind::SpecifiedNoWithholding:
+        ref.account = int(AccountKind::SpecifiedWithholding);
+        ref.broker = QStringView(trade.broker).trimmed();
+        break;
+    case AccountKind::General:
+        ref.account = int(AccountKind::General);
+        break;
+    case AccountKind::NisaGrowth:
+    case AccountKind::NisaTsumitate:
+        ref.account = int(trade.account);
+        ref.broker = QStringView(trade.broker).trimmed();
+        break;
+    }
+    return ref;
 }
 
 // The trade as a message names it: its date, issue and quantity.
@@ -143,7 +177,8 @@ Result compute(const QList<Trade> &trades)
 
     Result result;
     QList<Pool> pools;
-    QHash<QString, qsizetype> poolIndex;
+    QHash<PoolRef, qsizetype> poolIndex; // views of the texts of `trades`
+    poolIndex.reserve(1024);
     const auto refuse = [&](const Trade &trade, const QString &why) {
         result.sales.clear();
         result.holdings.clear();
@@ -153,16 +188,16 @@ Result compute(const QList<Trade> &trades)
     };
 
     for (const Trade *trade : ordered) {
-        const PoolKey key = poolOf(*trade);
-        const QString hash = hashOf(key);
-        auto found = poolIndex.constFind(hash);
+        const PoolRef ref = refOf(*trade);
+        auto found = poolIndex.constFind(ref);
         if (found == poolIndex.cend()) {
-            found = poolIndex.insert(hash, pools.size());
-            pools.append(Pool{key, {}, {}, {}, 0, 0});
+            found = poolIndex.insert(ref, pools.size());
+            pools.append(Pool{poolOf(*trade), {}, {}, {}, 0, 0});
         }
         Pool &pool = pools[*found];
-        if (!trade->name.trimmed().isEmpty())
-            pool.name = trade->name.trimmed();
+        const PoolKey &key = pool.key;
+        if (const QString name = trade->name.trimmed(); !name.isEmpty())
+            pool.name = name;
         pool.currency = trade->currency;
 
         if (trade->quantity.units() <= 0)

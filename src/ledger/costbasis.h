@@ -49,6 +49,15 @@ struct Holding
     qint64 averageCost() const; // bookValue / quantity, rounded up to the yen; 0 when none held
 };
 
+} // namespace CostBasis
+
+// Texts, dates and numbers only: the lists of a long ledger grow by moving their memory.
+Q_DECLARE_TYPEINFO(CostBasis::PoolKey, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CostBasis::Sale, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(CostBasis::Holding, Q_RELOCATABLE_TYPE);
+
+namespace CostBasis {
+
 struct Result
 {
     QList<Sale> sales;       // in the order they were worked

@@ -65,3 +65,5 @@ struct Trade
 
     bool operator==(const Trade &) const = default;
 };
+// Texts, dates and numbers only: a list of a long ledger grows by moving its memory.
+Q_DECLARE_TYPEINFO(Trade, Q_RELOCATABLE_TYPE);

@@ -2,13 +2,17 @@
 // and writing its rows.
 #include "ledger/tradestore.h"
 
+#include "ledger/traderow.h"
 #include "store/filefailure.h"
 #include "store/simdatabase.h"
 #include "store/simdatabasesql.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 using namespace SimDatabaseSql;
 
@@ -17,11 +21,11 @@ namespace {
 // Every how many rows a long write tells its progress.
 constexpr int progressEvery = 500;
 
-// What a failed statement means for the user, in the words the calculator windows use.
-QString reasonOf(const QSqlError &error, const QString &path, const QSqlDatabase &db)
+// What a failed statement means for the user, in the words the calculator windows use: from
+// SQLite's primary result code and the system's error behind it, else SQLite's own text.
+QString reasonOf(int code, const QString &text, const QString &path, int systemError)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    switch (sqliteCode(error)) {
+    switch (code) {
     case 5: // busy
     case 6: // locked
         return u"ほかのプログラムがファイルを使用中です"_qs;
@@ -35,8 +39,8 @@ QString reasonOf(const QSqlError &error, const QString &path, const QSqlDatabase
         if (!QFileInfo::exists(path))
             return u"ファイルが移動されたか削除されました"_qs;
         // The system's error behind it says more: a full disk, a refused journal.
-        switch (const auto cause = FileFailure::causeOfDatabase(
-                    path, FileFailure::Access::Write, sqliteCode(error), systemErrno(db))) {
+        switch (const auto cause = FileFailure::causeOfDatabase(path, FileFailure::Access::Write,
+                                                                code, systemError)) {
         case FileFailure::Cause::DiskFull:
             return u"ディスクの空きが足りません"_qs;
         case FileFailure::Cause::Other:
@@ -50,6 +54,29 @@ QString reasonOf(const QSqlError &error, const QString &path, const QSqlDatabase
     }
     return text;
 }
+
+QString reasonOf(const QSqlError &error, const QString &path, const QSqlDatabase &db)
+{
+    return reasonOf(sqliteCode(error),
+                    error.databaseText().isEmpty() ? error.text() : error.databaseText(), path,
+                    systemErrno(db));
+}
+
+// The connection's own SQLite handle, or none when the driver is not SQLite's.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A statement finalized when it goes.
+struct Statement
+{
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
 
 QVariant dateOrNull(const QDate &date)
 {
@@ -77,71 +104,6 @@ QList<QVariant> valuesOf(const Trade &trade)
             trade.fee.toString(),
             amountOrNull(trade.withheldTax),
             trade.memo};
-}
-
-// The trade a row holds, or the caption of the first column that holds no such value.
-std::optional<Trade> tradeOf(qint64 rowid, const QList<QVariant> &values, QString *badColumn)
-{
-    const auto text = [&](int i) {
-        return values.value(i).toString();
-    };
-    const auto date = [&](int i, QDate *out) {
-        if (values.value(i).isNull() || text(i).isEmpty()) {
-            *out = QDate();
-            return true;
-        }
-        *out = QDate::fromString(text(i), Qt::ISODate);
-        return out->isValid();
-    };
-    const auto amount = [&](int i, Decimal *out) {
-        const auto read = Decimal::parse(text(i));
-        if (read)
-            *out = *read;
-        return read.has_value();
-    };
-    const auto optionalAmount = [&](int i, std::optional<Decimal> *out) {
-        if (values.value(i).isNull() || text(i).trimmed().isEmpty()) {
-            out->reset();
-            return true;
-        }
-        *out = Decimal::parse(text(i));
-        return out->has_value();
-    };
-
-    Trade trade;
-    trade.id = rowid;
-    const auto bad = [&](const QString &caption) {
-        *badColumn = caption;
-        return std::nullopt;
-    };
-    if (!date(0, &trade.tradeDate))
-        return bad(u"約定日"_qs);
-    if (!date(1, &trade.settlementDate))
-        return bad(u"受渡日"_qs);
-    trade.broker = text(2);
-    const auto account = AccountKinds::fromCaption(text(3));
-    if (!account)
-        return bad(u"口座区分"_qs);
-    trade.account = *account;
-    trade.code = text(4);
-    trade.name = text(5);
-    const auto side = TradeSides::fromCaption(text(6));
-    if (!side)
-        return bad(u"売買"_qs);
-    trade.side = *side;
-    if (!amount(7, &trade.quantity))
-        return bad(u"数量"_qs);
-    if (!amount(8, &trade.unitPrice))
-        return bad(u"単価"_qs);
-    trade.currency = text(9);
-    if (!optionalAmount(10, &trade.rate))
-        return bad(u"為替レート"_qs);
-    if (!amount(11, &trade.fee))
-        return bad(u"手数料"_qs);
-    if (!optionalAmount(12, &trade.withheldTax))
-        return bad(u"税額"_qs);
-    trade.memo = text(13);
-    return trade;
 }
 
 } // namespace
@@ -318,27 +280,85 @@ bool TradeStore::readAll(QList<Trade> *trades)
     trades->clear();
     if (!isOpen())
         return fail(u"ファイルが開かれていません"_qs);
-    QSqlQuery query(d->db);
-    query.setForwardOnly(true);
-    if (!query.exec(u"SELECT rowid, %1 FROM %2 ORDER BY rowid"_qs.arg(columnList(columns()),
-                                                                      quoted(tableName))))
-        return fail(query.lastError());
+    const QString select = u"SELECT rowid, %1 FROM %2 ORDER BY rowid"_qs.arg(
+        columnList(columns()), quoted(tableName));
     const qsizetype width = columns().size();
-    QList<QVariant> values(width);
     QList<Trade> read;
-    while (query.next()) {
-        const qint64 rowid = query.value(0).toLongLong();
-        for (qsizetype i = 0; i < width; ++i)
-            values[i] = query.value(int(i + 1));
+    TradeRow rows;
+    QList<TradeRow::Cell> cells(width);
+    const auto take = [&](qint64 rowid) {
         QString badColumn;
-        const auto trade = tradeOf(rowid, values, &badColumn);
+        auto trade = rows.read(rowid, cells.constData(), &badColumn);
         if (!trade) {
-            query.finish();
             return fail(u"%1 番の取引の %2「%3」を読めません"_qs.arg(
                 QString::number(rowid), badColumn,
-                values.value(columns().indexOf(columnOf(badColumn))).toString()));
+                cells.at(columns().indexOf(columnOf(badColumn))).text()));
         }
-        read.append(*trade);
+        read.append(std::move(*trade));
+        return true;
+    };
+
+    // A long history is read through SQLite itself, one prepared statement whose cells are read
+    // in place: the driver would make a string of every cell.
+    if (sqlite3 *db = handleOf(d->db)) {
+        const QByteArray sql = select.toUtf8();
+        Statement statement;
+        const auto failed = [&] {
+            return fail(reasonOf(sqlite3_errcode(db) & 0xff,
+                                 QString::fromUtf8(sqlite3_errmsg(db)), d->path,
+                                 sqlite3_system_errno(db)));
+        };
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement.stmt, nullptr)
+            != SQLITE_OK)
+            return failed();
+        // The list is made as long as the table at once: a trade is moved only when it is read.
+        const int rows = count();
+        if (rows < 0)
+            return false;
+        read.reserve(rows);
+        QList<QByteArray> converted(width);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement.stmt)) == SQLITE_ROW) {
+            for (int i = 0; i < int(width); ++i) {
+                TradeRow::Cell &cell = cells[i];
+                const int type = sqlite3_column_type(statement.stmt, i + 1);
+                cell.null = type == SQLITE_NULL;
+                if (type == SQLITE_FLOAT) {
+                    // A number a foreign program stored as such reads as the driver gives it.
+                    converted[i]
+                        = QVariant(sqlite3_column_double(statement.stmt, i + 1)).toString().toUtf8();
+                    cell.data = converted[i].constData();
+                    cell.size = converted[i].size();
+                    continue;
+                }
+                cell.data = reinterpret_cast<const char *>(
+                    sqlite3_column_text(statement.stmt, i + 1));
+                cell.size = sqlite3_column_bytes(statement.stmt, i + 1);
+            }
+            if (!take(sqlite3_column_int64(statement.stmt, 0)))
+                return false;
+        }
+        if (step != SQLITE_DONE)
+            return failed();
+        *trades = std::move(read);
+        return true;
+    }
+
+    QSqlQuery query(d->db);
+    query.setForwardOnly(true);
+    if (!query.prepare(select) || !query.exec())
+        return fail(query.lastError());
+    QList<QByteArray> texts(width);
+    while (query.next()) {
+        for (qsizetype i = 0; i < width; ++i) {
+            const QVariant value = query.value(int(i + 1));
+            texts[i] = value.toString().toUtf8();
+            cells[i] = {texts[i].constData(), texts[i].size(), value.isNull()};
+        }
+        if (!take(query.value(0).toLongLong())) {
+            query.finish();
+            return false;
+        }
     }
     if (query.lastError().isValid())
         return fail(query.lastError());

@@ -32,6 +32,39 @@ bool isYen(const QString &currency)
     return currency.isEmpty() || currency == u"円"_qs;
 }
 
+// A pool in views of the texts that name it: the trades of a long ledger are matched to their
+// holdings without a string made for each.
+struct PoolView
+{
+    QStringView security;
+    int account = 0;
+    QStringView broker;
+    bool operator==(const PoolView &) const = default;
+};
+
+size_t qHash(const PoolView &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.security, key.account, key.broker);
+}
+
+PoolView viewOf(const CostBasis::PoolKey &pool)
+{
+    return {pool.security, int(pool.account), pool.broker};
+}
+
+// The views of poolOf(trade).
+PoolView viewOf(const Trade &trade)
+{
+    PoolView view;
+    view.security = trade.code.isEmpty() ? trade.name : trade.code;
+    view.account = int(trade.account == AccountKind::SpecifiedNoWithholding
+                           ? AccountKind::SpecifiedWithholding
+                           : trade.account);
+    if (trade.account != AccountKind::General)
+        view.broker = trade.broker;
+    return view;
+}
+
 } // namespace
 
 CostBasis::PoolKey poolOf(const Trade &trade)
@@ -63,9 +96,10 @@ void HoldingsModel::setHoldings(const CostBasis::Result &result, const QList<Tra
         const Trade *trade = nullptr;
         const Trade *purchase = nullptr;
     };
-    QHash<QString, Latest> latest;
+    QHash<PoolView, Latest> latest; // views of the texts of `trades`
+    latest.reserve(result.holdings.size() * 2);
     for (const Trade &trade : trades) {
-        Latest &l = latest[keyOf(poolOf(trade))];
+        Latest &l = latest[viewOf(trade)];
         if (!l.trade || l.trade->tradeDate <= trade.tradeDate)
             l.trade = &trade;
         if (trade.side == TradeSide::Buy
@@ -75,11 +109,14 @@ void HoldingsModel::setHoldings(const CostBasis::Result &result, const QList<Tra
 
     beginResetModel();
     m_rows.clear();
+    m_shown.clear();
+    m_rows.reserve(result.holdings.size());
+    m_shown.reserve(result.holdings.size());
     for (const CostBasis::Holding &holding : result.holdings) {
         Row row;
         row.holding = holding;
         row.account = holding.pool.account;
-        const Latest l = latest.value(keyOf(holding.pool));
+        const Latest l = latest.value(viewOf(holding.pool));
         if (l.trade) {
             row.account = l.trade->account;
             row.code = l.trade->code;
@@ -88,6 +125,9 @@ void HoldingsModel::setHoldings(const CostBasis::Result &result, const QList<Tra
             row.lastPurchaseRate = l.purchase->rate;
             row.lastPurchaseDate = l.purchase->tradeDate;
         }
+        // What a holding shows of the ledger is fixed until the trades change.
+        m_shown.append({keyOf(holding.pool), grouped(holding.quantity),
+                        yenText(holding.averageCost()), yenText(holding.bookValue)});
         m_rows.append(row);
     }
     endResetModel();
@@ -96,7 +136,7 @@ void HoldingsModel::setHoldings(const CostBasis::Result &result, const QList<Tra
 std::optional<qint64> HoldingsModel::marketValue(int row) const
 {
     const Row &r = m_rows.at(row);
-    const QString key = keyOf(r.holding.pool);
+    const QString &key = m_shown.at(row).key;
     if (!m_prices.contains(key))
         return std::nullopt;
     // A yen's fraction is never received: the worth is cut to the yen.
@@ -170,8 +210,9 @@ QVariant HoldingsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const Row &r = m_rows.at(index.row());
+    const Shown &shown = m_shown.at(index.row());
     const auto column = Column(index.column());
-    const QString key = keyOf(r.holding.pool);
+    const QString &key = shown.key;
     const bool foreign = !isYen(r.holding.currency);
     if (role == Qt::TextAlignmentRole) {
         return int((column >= Quantity ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
@@ -198,9 +239,9 @@ QVariant HoldingsModel::data(const QModelIndex &index, int role) const
     case Account: return AccountKinds::caption(r.account);
     case Broker: return r.holding.pool.broker;
     case Currency: return r.holding.currency;
-    case Quantity: return grouped(r.holding.quantity);
-    case AverageCost: return yenText(r.holding.averageCost());
-    case BookValue: return yenText(r.holding.bookValue);
+    case Quantity: return shown.quantity;
+    case AverageCost: return shown.averageCost;
+    case BookValue: return shown.bookValue;
     case CurrentPrice:
         return m_prices.contains(key) ? m_prices.value(key).toString() : QString();
     case CurrentRate:
@@ -237,7 +278,7 @@ bool HoldingsModel::setData(const QModelIndex &index, const QVariant &value, int
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const QString key = keyOf(m_rows.at(index.row()).holding.pool);
+    const QString key = m_shown.at(index.row()).key;
     QHash<QString, Decimal> &values = index.column() == CurrentPrice ? m_prices : m_rates;
     const QString text = value.toString();
     if (text.trimmed().isEmpty()) {

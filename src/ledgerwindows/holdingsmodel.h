@@ -72,7 +72,17 @@ signals:
 private:
     static QString keyOf(const CostBasis::PoolKey &pool);
 
+    // A row's key of the typed prices and its texts that only the trades change.
+    struct Shown
+    {
+        QString key;
+        QString quantity;
+        QString averageCost;
+        QString bookValue;
+    };
+
     QList<Row> m_rows;
+    QList<Shown> m_shown; // beside m_rows
     QHash<QString, Decimal> m_prices; // by pool
     QHash<QString, Decimal> m_rates;  // by pool
 };

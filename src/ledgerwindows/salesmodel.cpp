@@ -22,6 +22,7 @@ void SalesModel::setSales(const QList<CostBasis::Sale> &sales)
 {
     beginResetModel();
     m_sales = sales;
+    m_shown.clear();
     QMap<std::pair<int, int>, Total> sums;
     for (const CostBasis::Sale &sale : sales) {
         // Newest year first, accounts in their order.
@@ -55,8 +56,23 @@ QVariant SalesModel::data(const QModelIndex &index, int role) const
         return int((column >= Quantity ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role == Qt::BackgroundRole && column == Gain)
         return s.gain > 0 ? QColor(0xC8, 0xF0, 0xC8) : QColor(0xF8, 0xC8, 0xC8);
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || column < 0 || column >= ColumnCount)
         return {};
+    // A row is set out once, when it is first painted: a long list is never formatted whole.
+    if (m_shown.size() > 4096)
+        m_shown.clear();
+    auto found = m_shown.constFind(index.row());
+    if (found == m_shown.cend()) {
+        std::array<QString, ColumnCount> texts;
+        for (int c = 0; c < ColumnCount; ++c)
+            texts[c] = textOf(s, Column(c));
+        found = m_shown.insert(index.row(), texts);
+    }
+    return found->at(column);
+}
+
+QString SalesModel::textOf(const CostBasis::Sale &s, Column column)
+{
     switch (column) {
     case SettlementDate: return s.settlementDate.toString(u"yyyy/MM/dd"_qs);
     case TradeDate: return s.tradeDate.toString(u"yyyy/MM/dd"_qs);

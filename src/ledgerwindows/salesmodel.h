@@ -3,6 +3,9 @@
 #include "ledger/costbasis.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+
+#include <array>
 
 // The profit of every sale (譲渡損益) as the cost basis works it out, one row a sale, and the
 // sums per tax year (the year of 受渡日) and 口座区分.
@@ -47,6 +50,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    static QString textOf(const CostBasis::Sale &sale, Column column);
+
     QList<CostBasis::Sale> m_sales;
+    mutable QHash<int, std::array<QString, ColumnCount>> m_shown; // the rows painted, by row
     QList<Total> m_totals;
 };

@@ -43,6 +43,7 @@ void TradeTableModel::setTrades(QList<Trade> trades)
 {
     beginResetModel();
     m_trades = std::move(trades);
+    m_shown.clear();
     endResetModel();
 }
 
@@ -60,6 +61,7 @@ void TradeTableModel::append(const Trade &trade)
     const int row = int(m_trades.size());
     beginInsertRows({}, row, row);
     m_trades.append(trade);
+    m_shown.clear();
     endInsertRows();
 }
 
@@ -69,6 +71,7 @@ void TradeTableModel::replace(const Trade &trade)
     if (row < 0)
         return;
     m_trades[row] = trade;
+    m_shown.clear();
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -79,6 +82,7 @@ void TradeTableModel::remove(qint64 id)
         return;
     beginRemoveRows({}, row, row);
     m_trades.removeAt(row);
+    m_shown.clear();
     endRemoveRows();
 }
 
@@ -139,10 +143,25 @@ QVariant TradeTableModel::data(const QModelIndex &index, int role) const
         case WithheldTax: return optionalUnits(t.withheldTax);
         default: break;
         }
-        return data(index, Qt::DisplayRole);
+        return textOf(t, column);
     }
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || column < 0 || column >= ColumnCount)
         return {};
+    // A row is set out once, when it is first painted: a long history is never formatted whole.
+    if (m_shown.size() > 4096)
+        m_shown.clear();
+    auto found = m_shown.constFind(index.row());
+    if (found == m_shown.cend()) {
+        std::array<QString, ColumnCount> texts;
+        for (int c = 0; c < ColumnCount; ++c)
+            texts[c] = textOf(t, Column(c));
+        found = m_shown.insert(index.row(), texts);
+    }
+    return found->at(column);
+}
+
+QString TradeTableModel::textOf(const Trade &t, Column column)
+{
     switch (column) {
     case TradeDate: return dateText(t.tradeDate);
     case SettlementDate: return dateText(t.settlementDate);
@@ -179,6 +198,9 @@ TradeFilterModel::TradeFilterModel(QObject *parent)
 
 void TradeFilterModel::setYear(int year)
 {
+    // Each load sets the year again: the same year filters nothing anew.
+    if (m_year == year)
+        return;
     m_year = year;
     invalidateFilter();
 }
@@ -194,6 +216,31 @@ void TradeFilterModel::setSecurityText(const QString &text)
     // Typed full-width or half-width, a code or a name is found either way.
     m_text = text.trimmed().normalized(QString::NormalizationForm_KC);
     invalidateFilter();
+}
+
+bool TradeFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    // Dates and amounts are compared in the trades themselves, as their sort values compare:
+    // a sort of a long history asks for two values at every step.
+    const auto *trades = qobject_cast<const TradeTableModel *>(sourceModel());
+    if (!trades || sortRole() != TradeTableModel::SortRole || left.column() != right.column())
+        return QSortFilterProxyModel::lessThan(left, right);
+    const Trade &a = trades->trade(left.row());
+    const Trade &b = trades->trade(right.row());
+    const auto units = [](const std::optional<Decimal> &amount) {
+        return amount ? amount->units() : std::numeric_limits<qint64>::min();
+    };
+    switch (TradeTableModel::Column(left.column())) {
+    case TradeTableModel::TradeDate: return a.tradeDate < b.tradeDate;
+    case TradeTableModel::SettlementDate: return a.settlementDate < b.settlementDate;
+    case TradeTableModel::Quantity: return a.quantity.units() < b.quantity.units();
+    case TradeTableModel::UnitPrice: return a.unitPrice.units() < b.unitPrice.units();
+    case TradeTableModel::Rate: return units(a.rate) < units(b.rate);
+    case TradeTableModel::Fee: return a.fee.units() < b.fee.units();
+    case TradeTableModel::WithheldTax: return units(a.withheldTax) < units(b.withheldTax);
+    default: break;
+    }
+    return QSortFilterProxyModel::lessThan(left, right);
 }
 
 bool TradeFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const

@@ -3,8 +3,11 @@
 #include "ledger/trade.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSortFilterProxyModel>
+
+#include <array>
 
 // The user's trades as the table of the window 取引履歴 shows them: one row a trade, one column
 // a field, in the order of the table `torihiki`. The model holds the list the store read; the
@@ -57,7 +60,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
+    static QString textOf(const Trade &trade, Column column);
+
     QList<Trade> m_trades;
+    mutable QHash<int, std::array<QString, ColumnCount>> m_shown; // the rows painted, by row
 };
 
 // The rows of 取引履歴 the filters let through, sorted by the header the user clicked: the year
@@ -76,6 +82,7 @@ public:
     void setSecurityText(const QString &text);
 
 protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:

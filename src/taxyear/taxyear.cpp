@@ -4,6 +4,8 @@
 #include "rules/withholding.h"
 #include "taxyear/taxrules.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace TaxYear {
@@ -27,8 +29,19 @@ bool isTaxable(AccountKind kind)
     return !AccountKinds::isNisa(kind);
 }
 
-// The sales of one year in the order a broker settles them: by 受渡日, then 約定日, otherwise
-// as they were worked.
+// The sales in the order a broker settles them: by 受渡日, then 約定日, otherwise as they were
+// worked.
+void settle(QList<CostBasis::Sale> &sales)
+{
+    std::stable_sort(sales.begin(), sales.end(),
+                     [](const CostBasis::Sale &a, const CostBasis::Sale &b) {
+                         if (a.settlementDate != b.settlementDate)
+                             return a.settlementDate < b.settlementDate;
+                         return a.tradeDate < b.tradeDate;
+                     });
+}
+
+// The sales of one year in settled order.
 QList<CostBasis::Sale> salesOfYear(const QList<CostBasis::Sale> &sales, int year)
 {
     QList<CostBasis::Sale> found;
@@ -36,14 +49,24 @@ QList<CostBasis::Sale> salesOfYear(const QList<CostBasis::Sale> &sales, int year
         if (sale.taxYear == year)
             found.append(sale);
     }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const CostBasis::Sale &a, const CostBasis::Sale &b) {
-                         if (a.settlementDate != b.settlementDate)
-                             return a.settlementDate < b.settlementDate;
-                         return a.tradeDate < b.tradeDate;
-                     });
+    settle(found);
     return found;
 }
+
+// The sales of every year, each year's in settled order: one pass over a long ledger serves a
+// run over its years.
+QHash<int, QList<CostBasis::Sale>> salesByYear(const QList<CostBasis::Sale> &sales)
+{
+    QHash<int, QList<CostBasis::Sale>> years;
+    for (const CostBasis::Sale &sale : sales)
+        years[sale.taxYear].append(sale);
+    for (QList<CostBasis::Sale> &year : years)
+        settle(year);
+    return years;
+}
+
+// The specified accounts with withholding of a year's sales in settled order.
+QList<WithheldAccount> withheldOf(const QList<CostBasis::Sale> &settled);
 
 // The tax a return charges on one kind of income taxed apart: the base cut to the thousand yen,
 // income tax on it, the reconstruction tax on the income tax cut to the yen (復興財源確保法 13条),
@@ -80,8 +103,15 @@ std::optional<qint64> WithheldSale::difference() const
 
 QList<WithheldAccount> withheldAccounts(const QList<CostBasis::Sale> &sales, int year)
 {
+    return withheldOf(salesOfYear(sales, year));
+}
+
+namespace {
+
+QList<WithheldAccount> withheldOf(const QList<CostBasis::Sale> &settled)
+{
     QMap<QString, WithheldAccount> accounts;
-    for (const CostBasis::Sale &sale : salesOfYear(sales, year)) {
+    for (const CostBasis::Sale &sale : settled) {
         if (sale.account != AccountKind::SpecifiedWithholding)
             continue;
         WithheldAccount &account = accounts[sale.broker];
@@ -104,6 +134,8 @@ QList<WithheldAccount> withheldAccounts(const QList<CostBasis::Sale> &sales, int
     }
     return accounts.values();
 }
+
+} // namespace
 
 QList<AccountYear> accountsOfYear(const QList<CostBasis::Sale> &sales, int year)
 {
@@ -178,9 +210,11 @@ QList<YearPosition> positions(const QList<CostBasis::Sale> &sales, const YearInp
     for (auto it = inputs.dividends.cbegin(); it != inputs.dividends.cend(); ++it)
         firstYear = std::min(firstYear, it.key());
 
+    const QHash<int, QList<CostBasis::Sale>> byYear = salesByYear(sales);
     QList<YearPosition> years;
     QList<CarriedLoss> carry;
     for (int year = firstYear; year <= lastYear; ++year) {
+        const QList<CostBasis::Sale> ofYear = byYear.value(year);
         const TaxRules::Rates rates = TaxRules::ratesOfYear(year);
         YearPosition p;
         p.year = year;
@@ -189,9 +223,7 @@ QList<YearPosition> positions(const QList<CostBasis::Sale> &sales, const YearInp
         p.dividends = inputs.dividends.value(year);
 
         qint64 unwithheldGain = 0;
-        for (const CostBasis::Sale &sale : sales) {
-            if (sale.taxYear != year)
-                continue;
+        for (const CostBasis::Sale &sale : ofYear) {
             if (!isTaxable(sale.account)) {
                 p.nisaGain += sale.gain;
                 continue;
@@ -201,7 +233,7 @@ QList<YearPosition> positions(const QList<CostBasis::Sale> &sales, const YearInp
                 unwithheldGain += sale.gain;
         }
         p.returnRequired = unwithheldGain > 0;
-        for (const WithheldAccount &account : withheldAccounts(sales, year)) {
+        for (const WithheldAccount &account : withheldOf(ofYear)) {
             p.withheldNational += account.national;
             p.withheldLocal += account.local;
         }

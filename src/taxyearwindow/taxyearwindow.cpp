@@ -21,7 +21,10 @@
 #include <QLineSeries>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
+#include <QStyle>
+#include <QStandardItemModel>
 #include <QStringConverter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -29,6 +32,43 @@
 #include <QValueAxis>
 
 namespace {
+
+// How wide a text is for its font, roughly: a wide (CJK) character counts two.
+int breadthOf(const QString &text)
+{
+    int breadth = 0;
+    for (QChar c : text)
+        breadth += c.unicode() >= 0x2E80 ? 2 : 1;
+    return breadth;
+}
+
+// Each column as wide as its widest text or its header, as resizeColumnsToContents makes it,
+// from the texts themselves: the view would lay out a thousand cells of a column to measure
+// them. Only the texts that can be the widest, the broadest few, are measured.
+void fitColumns(QTableWidget *view, const TaxYearReport::Table &table)
+{
+    const QFontMetrics metrics(view->font());
+    const int margin
+        = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1)
+          + (view->showGrid() ? 1 : 0) + 2;
+    for (int c = 0; c < int(table.headers.size()); ++c) {
+        int broadest = 0;
+        for (const QStringList &row : table.rows) {
+            if (c < row.size())
+                broadest = std::max(broadest, breadthOf(row.at(c)));
+        }
+        QSet<QString> measured;
+        int width = 0;
+        for (const QStringList &row : table.rows) {
+            if (c >= row.size() || breadthOf(row.at(c)) + 2 < broadest
+                || measured.contains(row.at(c)))
+                continue;
+            measured.insert(row.at(c));
+            width = std::max(width, metrics.horizontalAdvance(row.at(c)) + margin);
+        }
+        view->setColumnWidth(c, std::max(width, view->horizontalHeader()->sectionSizeHint(c)));
+    }
+}
 
 QString settingsKey(int year, const QString &name)
 {
@@ -194,22 +234,33 @@ void TaxYearWindow::setTrades(const QList<Trade> &trades)
     m_message->setVisible(!m_basis.error.isEmpty());
     m_message->setText(m_basis.error);
 
+    // Both specified kinds pool together: the holding's own kind is that of the last of its
+    // trades in a specified account, found in one pass over the trades.
+    QHash<std::pair<QStringView, QStringView>, AccountKind> specified; // views of m_trades
+    for (const Trade &trade : std::as_const(m_trades)) {
+        if (trade.account == AccountKind::SpecifiedWithholding
+            || trade.account == AccountKind::SpecifiedNoWithholding)
+            specified.insert({trade.code.isEmpty() ? trade.name : trade.code, trade.broker},
+                             trade.account);
+    }
     m_holding->clear();
+    QList<QStandardItem *> rows;
+    rows.reserve(m_basis.holdings.size());
     for (int i = 0; i < m_basis.holdings.size(); ++i) {
         const CostBasis::Holding &h = m_basis.holdings[i];
         AccountKind account = h.pool.account;
-        // Both specified kinds pool together: the holding's own kind is its trades'.
-        for (const Trade &trade : m_trades) {
-            const QString security = trade.code.isEmpty() ? trade.name : trade.code;
-            if (security == h.pool.security && trade.broker == h.pool.broker
-                && (trade.account == AccountKind::SpecifiedWithholding
-                    || trade.account == AccountKind::SpecifiedNoWithholding)
-                && h.pool.account == AccountKind::SpecifiedWithholding)
-                account = trade.account;
-        }
-        m_holding->addItem(holdingCaption(h, account), i);
-        m_holding->setItemData(m_holding->count() - 1, int(account), Qt::UserRole + 1);
+        if (h.pool.account == AccountKind::SpecifiedWithholding)
+            account = specified.value({h.pool.security, h.pool.broker}, account);
+        auto *item = new QStandardItem(holdingCaption(h, account));
+        item->setData(i, Qt::UserRole);
+        item->setData(int(account), Qt::UserRole + 1);
+        rows.append(item);
     }
+    // The list is set whole, not an item at a time.
+    if (auto *items = qobject_cast<QStandardItemModel *>(m_holding->model()))
+        items->invisibleRootItem()->appendRows(rows);
+    else
+        qDeleteAll(rows);
     showYear(m_year);
 }
 
@@ -274,7 +325,7 @@ void TaxYearWindow::refresh()
                 view->setItem(r, c, item);
             }
         }
-        view->resizeColumnsToContents();
+        fitColumns(view, table);
     }
     fillChart();
 }
