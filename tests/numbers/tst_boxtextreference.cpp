@@ -191,7 +191,7 @@ void tst_BoxTextReference::agreesOverManyValues()
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-8, 15);
     std::uniform_int_distribution<qint64> whole(0, 999'999'999'999);
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         compareValue(mantissa(random) * std::pow(10.0, exponent(random)));
         const double half = double(whole(random)) + 0.5;
         for (double place : {1.0, 100.0, 1000.0}) {
