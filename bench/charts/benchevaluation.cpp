@@ -73,8 +73,8 @@ void benchEvaluations()
 
     std::printf("\nOne evaluation, microseconds (median of %d interleaved rounds of %d)\n",
                 BenchRounds::rounds, repeats);
-    std::printf("%-18s %-13s %9s %9s %9s %9s %9s\n", "calculator", "rules", "old trip",
-                "now", "anchor", "old/anch", "now/anch");
+    std::printf("%-18s %-13s %9s %9s %9s %9s %9s\n", "calculator", "rules", "old trip", "now",
+                "anchor", "old/anch", "now/anch");
     for (const RuleSet rules : RuleSets::all()) {
         DomesticStockTexts domesticStart = domestic;
         const auto domesticBuying = DomesticProfitAndLoss::buyingSide(domesticStart, rules);
@@ -86,7 +86,9 @@ void benchEvaluations()
                                      u"12"_qs,      u"6"_qs,   u"123"_qs};
 
         int i = 0;
-        const auto next = [&i] { return ++i % 500; };
+        const auto next = [&i] {
+            return ++i % 500;
+        };
         const std::vector<std::function<void()>> evaluations{
             [&] {
                 DomesticStockTexts trial = domesticStart;
@@ -130,8 +132,7 @@ void benchEvaluations()
             });
         }
         const std::vector<double> medians = BenchRounds::interleaved(repeats, contenders);
-        const char *names[] = {"domestic stock", "foreign stock", "yen deposit",
-                               "foreign deposit"};
+        const char *names[] = {"domestic stock", "foreign stock", "yen deposit", "foreign deposit"};
         const double anchor = medians[0] * 1000;
         for (size_t k = 0; k < 4; ++k) {
             const double now = medians[1 + 2 * k] * 1000;

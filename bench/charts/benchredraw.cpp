@@ -124,8 +124,9 @@ public:
         , m_input(input)
         , m_values{m_texts.*input, other}
         , m_compute(std::move(compute))
-        , m_window(QStringLiteral("bench"), QStringLiteral("bench.png"),
-                   [this] { return m_compute(m_texts); }, nullptr)
+        , m_window(
+              QStringLiteral("bench"), QStringLiteral("bench.png"),
+              [this] { return m_compute(m_texts); }, nullptr)
     {
         m_window.view()->viewport()->installEventFilter(&counter);
         m_window.resize(900, 600);
@@ -194,8 +195,11 @@ void benchRedraw(const char *name, Program<Texts> &program)
     // The paints of the timed redraws alone.
     int anchorPaints = -anchor.counter.paints;
     int programPaints = -program.counter.paints;
-    const std::vector<double> anchorAndRedraw = BenchRounds::interleaved(
-        runs, {[&] { anchor.redraw(); }, [&] { program.redraw(); }});
+    const std::vector<double> anchorAndRedraw
+        = BenchRounds::interleaved(runs, {[&] { anchor.redraw(); },
+                                          [&] {
+                                              program.redraw();
+                                          }});
     anchorPaints += anchor.counter.paints;
     programPaints += program.counter.paints;
     const std::vector<double> parts
@@ -203,7 +207,10 @@ void benchRedraw(const char *name, Program<Texts> &program)
                                               const BoxText::Reference::Scope reference;
                                               program.redraw();
                                           },
-                                          [&] { program.compute(); }, [&] { program.show(); }});
+                                          [&] { program.compute(); },
+                                          [&] {
+                                              program.show();
+                                          }});
     const double timed = double(BenchRounds::rounds * runs);
     std::printf("%-16s %6lld %8.2f %8.2f %7.1f %9.2f %7.1f %8.2f %8.2f %7.1f %7.1f\n", name,
                 static_cast<long long>(program.points()), anchorAndRedraw[0], anchorAndRedraw[1],

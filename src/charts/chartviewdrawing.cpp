@@ -353,8 +353,7 @@ void ChartView::draw(Range xRange, Range leftRange, Range rightRange)
     // Each marker: a dashed line across the plot and its point on the first series, labelled
     // with what it is and its value.
     for (const ChartMarker &marker : data.markers) {
-        QLineSeries *across
-            = lineOf({{marker.x, leftRange.first}, {marker.x, leftRange.second}});
+        QLineSeries *across = lineOf({{marker.x, leftRange.first}, {marker.x, leftRange.second}});
         QPen dashed(marker.colour, 1);
         dashed.setStyle(Qt::DashLine);
         across->setPen(dashed);
@@ -425,8 +424,7 @@ void ChartView::redrawInPlace(Range xRange, Range leftRange, Range rightRange)
         m_zero->replace({{xRange.first, 0}, {xRange.second, 0}});
     for (qsizetype i = 0; i < data.markers.size(); ++i) {
         const ChartMarker &marker = data.markers.at(i);
-        m_markerLines.at(i)->replace(
-            {{marker.x, leftRange.first}, {marker.x, leftRange.second}});
+        m_markerLines.at(i)->replace({{marker.x, leftRange.first}, {marker.x, leftRange.second}});
         m_markerPoints.at(i)->replace({{marker.x, marker.y}});
         labelMarker(m_markerLabels.at(i), marker);
     }

@@ -81,7 +81,9 @@ QImage drawn(ChartView &view)
 // Every point and mark of a chart, to the bit.
 QStringList values(const ChartData &data)
 {
-    const auto bits = [](double value) { return QString::number(std::bit_cast<quint64>(value), 16); };
+    const auto bits = [](double value) {
+        return QString::number(std::bit_cast<quint64>(value), 16);
+    };
     QStringList all;
     for (const ChartSeries &series : data.series) {
         all << series.name;

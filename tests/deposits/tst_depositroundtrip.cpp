@@ -53,14 +53,11 @@ void tst_DepositRoundTrip::yenDepositAsTheReference_data()
     using I = DomesticDeposit::Inputs;
     QTest::newRow("the worked example, simple interest")
         << I{u"1000000"_qs, u"0.5"_qs, u"12"_qs, u"0"_qs};
-    QTest::newRow("compounded every six months")
-        << I{u"1000000"_qs, u"0.5"_qs, u"12"_qs, u"6"_qs};
+    QTest::newRow("compounded every six months") << I{u"1000000"_qs, u"0.5"_qs, u"12"_qs, u"6"_qs};
     QTest::newRow("simple interest of half a yen rounds to even")
         << I{u"100"_qs, u"1"_qs, u"6"_qs, u"0"_qs};
-    QTest::newRow("simple interest of an odd half yen")
-        << I{u"300"_qs, u"1"_qs, u"6"_qs, u"0"_qs};
-    QTest::newRow("interest after tax of half a yen")
-        << I{u"1250"_qs, u"1"_qs, u"12"_qs, u"0"_qs};
+    QTest::newRow("simple interest of an odd half yen") << I{u"300"_qs, u"1"_qs, u"6"_qs, u"0"_qs};
+    QTest::newRow("interest after tax of half a yen") << I{u"1250"_qs, u"1"_qs, u"12"_qs, u"0"_qs};
     QTest::newRow("compound interest with a long fraction")
         << I{u"1234567"_qs, u"0.123"_qs, u"37"_qs, u"1"_qs};
     QTest::newRow("a fraction of a compounding period")

@@ -38,8 +38,7 @@ DomesticStockTexts position(const QString &kaine, const QString &kabusuu, const 
 }
 
 // Both sides on the free setting.
-DomesticStockTexts freeSetting(DomesticStockTexts texts, const QString &rate,
-                               const QString &amount)
+DomesticStockTexts freeSetting(DomesticStockTexts texts, const QString &rate, const QString &amount)
 {
     texts.flag1 = texts.flag3 = u"2"_qs;
     texts.tesuuryoupercent = texts.tesuuryoupercents = rate;
@@ -50,11 +49,26 @@ DomesticStockTexts freeSetting(DomesticStockTexts texts, const QString &rate,
 // Every box's text and every number, so that a difference shows where it lies.
 QStringList shown(const DomesticStockTexts &t)
 {
-    return {t.kaine,     t.kabusuu,   t.urine,        t.kitairieki,    t.flag1,
-            t.tesuuryoupercent,       t.tesuuryoukingaku, t.flag3,     t.tesuuryoupercents,
-            t.tesuuryoukingakus,      t.flag2,        t.torihikizei,   t.kai,
-            t.uri,       t.yaku,      t.shouhizei,    t.yuuka,         t.capital,
-            t.soneki,    t.capitalParts};
+    return {t.kaine,
+            t.kabusuu,
+            t.urine,
+            t.kitairieki,
+            t.flag1,
+            t.tesuuryoupercent,
+            t.tesuuryoukingaku,
+            t.flag3,
+            t.tesuuryoupercents,
+            t.tesuuryoukingakus,
+            t.flag2,
+            t.torihikizei,
+            t.kai,
+            t.uri,
+            t.yaku,
+            t.shouhizei,
+            t.yuuka,
+            t.capital,
+            t.soneki,
+            t.capitalParts};
 }
 
 QString number(double value)
@@ -77,10 +91,9 @@ QStringList calculated(const DomesticStockTexts &texts, RuleSet rules)
 
     // A search's trial: the selling side sets the transaction tax rate.
     DomesticStockTexts trial = calculation->texts;
-    const auto evaluation
-        = DomesticProfitAndLoss::evaluate(trial, calculation->buying,
-                                          DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule,
-                                          rules);
+    const auto evaluation = DomesticProfitAndLoss::evaluate(
+        trial, calculation->buying, DomesticProfitAndLoss::TransactionTaxRate::SetBySchedule,
+        rules);
     all << (evaluation ? number(evaluation->profit) : evaluation.message()) << shown(trial);
     return all;
 }
@@ -108,14 +121,10 @@ QStringList everything(const DomesticStockTexts &texts, RuleSet rules)
 void tst_DomesticRoundTrip::sameAsTheReference_data()
 {
     QTest::addColumn<DomesticStockTexts>("texts");
-    QTest::newRow("the worked example")
-        << position(u"1000"_qs, u"1000"_qs, u"1200"_qs);
-    QTest::newRow("a loss")
-        << position(u"1000"_qs, u"1000"_qs, u"900"_qs);
-    QTest::newRow("a loss of every cost")
-        << position(u"1000"_qs, u"1000"_qs, u"1000"_qs);
-    QTest::newRow("selling for nothing")
-        << position(u"1000"_qs, u"1000"_qs, u"0"_qs);
+    QTest::newRow("the worked example") << position(u"1000"_qs, u"1000"_qs, u"1200"_qs);
+    QTest::newRow("a loss") << position(u"1000"_qs, u"1000"_qs, u"900"_qs);
+    QTest::newRow("a loss of every cost") << position(u"1000"_qs, u"1000"_qs, u"1000"_qs);
+    QTest::newRow("selling for nothing") << position(u"1000"_qs, u"1000"_qs, u"0"_qs);
     auto declared = position(u"1000"_qs, u"1000"_qs, u"1200"_qs);
     declared.flag2 = u"2"_qs;
     QTest::newRow("the tax declared separately") << declared;
@@ -154,8 +163,7 @@ void tst_DomesticRoundTrip::sameAsTheReference_data()
     QTest::newRow("a commission whose consumption tax ends in a half")
         << freeSetting(position(u"1000"_qs, u"1000"_qs, u"1200"_qs), u"0"_qs, u"2510"_qs);
     QTest::newRow("a commission in single precision with a fraction")
-        << freeSetting(position(u"1234.56"_qs, u"789"_qs, u"1357.9"_qs), u"0.00333"_qs,
-                       u"0.5"_qs);
+        << freeSetting(position(u"1234.56"_qs, u"789"_qs, u"1357.9"_qs), u"0.00333"_qs, u"0.5"_qs);
     QTest::newRow("a free setting of nothing")
         << freeSetting(position(u"1000"_qs, u"1000"_qs, u"1200"_qs), u"0"_qs, u"0"_qs);
     QTest::newRow("a free setting whose commission is half a yen")
@@ -174,9 +182,8 @@ void tst_DomesticRoundTrip::sameAsTheReference_data()
         << position(u"1000"_qs, u"1000"_qs, u"1000000000000000"_qs);
 
     // Texts as a person types them, and texts that are not numbers.
-    QTest::newRow("full-width digits and a yen sign")
-        << position(u"\uFFE5\uFF11,\uFF10\uFF10\uFF10"_qs, u"\uFF11\uFF10\uFF10\uFF10"_qs,
-                    u" 1,200 "_qs);
+    QTest::newRow("full-width digits and a yen sign") << position(
+        u"\uFFE5\uFF11,\uFF10\uFF10\uFF10"_qs, u"\uFF11\uFF10\uFF10\uFF10"_qs, u" 1,200 "_qs);
     QTest::newRow("a selling price that is not a number")
         << position(u"1000"_qs, u"1000"_qs, u"abc"_qs);
     auto badRate = position(u"1000"_qs, u"1000"_qs, u"1200"_qs);

@@ -48,10 +48,24 @@ ForeignStockTexts freeSetting(ForeignStockTexts texts, const QString &rate, cons
 
 QStringList shown(const ForeignStockTexts &t)
 {
-    return {t.tts,   t.kaine, t.kabusuu, t.urine,   t.ttb,          t.kitairieki,
-            t.flag1, t.tesuuryoupercent, t.tesuuryoukingaku,        t.flag3,
-            t.tesuuryoupercents,         t.tesuuryoukingakus,       t.kai,
-            t.uri,   t.yaku,  t.capital, t.soneki,  t.capitalParts};
+    return {t.tts,
+            t.kaine,
+            t.kabusuu,
+            t.urine,
+            t.ttb,
+            t.kitairieki,
+            t.flag1,
+            t.tesuuryoupercent,
+            t.tesuuryoukingaku,
+            t.flag3,
+            t.tesuuryoupercents,
+            t.tesuuryoukingakus,
+            t.kai,
+            t.uri,
+            t.yaku,
+            t.capital,
+            t.soneki,
+            t.capitalParts};
 }
 
 QString number(double value)
@@ -103,12 +117,10 @@ void tst_ForeignRoundTrip::sameAsTheReference_data()
         << position(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.34505"_qs, u"108"_qs);
     QTest::newRow("a selling amount of half a unit")
         << position(u"110"_qs, u"10.5"_qs, u"1"_qs, u"12.5"_qs, u"108"_qs);
-    QTest::newRow("a free setting whose commissions end in halves")
-        << freeSetting(position(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs),
-                       u"0.005"_qs, u"0"_qs);
+    QTest::newRow("a free setting whose commissions end in halves") << freeSetting(
+        position(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"108"_qs), u"0.005"_qs, u"0"_qs);
     QTest::newRow("a commission in single precision with a fraction")
-        << freeSetting(position(u"109.87"_qs, u"123.45"_qs, u"789"_qs, u"135.79"_qs,
-                                u"111.11"_qs),
+        << freeSetting(position(u"109.87"_qs, u"123.45"_qs, u"789"_qs, u"135.79"_qs, u"111.11"_qs),
                        u"0.00333"_qs, u"0.5"_qs);
     QTest::newRow("rates with many decimals")
         << position(u"110.123456"_qs, u"10.5"_qs, u"1234"_qs, u"12.25"_qs, u"108.654321"_qs);
@@ -120,9 +132,8 @@ void tst_ForeignRoundTrip::sameAsTheReference_data()
         << position(u"110"_qs, u"30000"_qs, u"100000"_qs, u"31000"_qs, u"108"_qs);
     QTest::newRow("a profit beyond what a box shows")
         << position(u"110"_qs, u"1"_qs, u"1"_qs, u"999999999999999"_qs, u"999999"_qs);
-    QTest::newRow("full-width digits")
-        << position(u"\uFF11\uFF11\uFF10"_qs, u"10.5"_qs, u"\uFF11\uFF10\uFF10"_qs, u"12.25"_qs,
-                    u"108"_qs);
+    QTest::newRow("full-width digits") << position(
+        u"\uFF11\uFF11\uFF10"_qs, u"10.5"_qs, u"\uFF11\uFF10\uFF10"_qs, u"12.25"_qs, u"108"_qs);
     QTest::newRow("a rate that is not a number")
         << position(u"110"_qs, u"10.5"_qs, u"100"_qs, u"12.25"_qs, u"x"_qs);
 }

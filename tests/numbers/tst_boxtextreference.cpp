@@ -29,8 +29,8 @@ private slots:
 
 namespace {
 
-constexpr Pattern patterns[] = {Pattern::Currency, Pattern::Whole, Pattern::TwoDecimals,
-                                Pattern::TwoDecimalsBare};
+constexpr Pattern patterns[]
+    = {Pattern::Currency, Pattern::Whole, Pattern::TwoDecimals, Pattern::TwoDecimalsBare};
 
 // A double's bits, so that a comparison tells 0 from -0 and a last bit apart.
 quint64 bits(double value)
