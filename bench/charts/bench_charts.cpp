@@ -2,7 +2,9 @@
 // calculation functions (500 for the stock charts), and drawing them into the chart view and
 // rendering the view into an image as the screen would show it. The yen deposit runs 499 months,
 // so that each of its two lines has 500 points. Prints the figures in
-// milliseconds; checks nothing.
+// milliseconds; checks nothing. Then one evaluation of each calculator (benchevaluation.cpp) and
+// a redraw after an input change against a bare QChartView (benchredraw.cpp), each with the
+// ratio to its anchor.
 #include "charts/chartview.h"
 #include "charts/domesticdepositcurve.h"
 #include "charts/domesticprofitcurve.h"
@@ -18,6 +20,9 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+void benchEvaluations();
+void benchRedraws();
 
 namespace {
 
@@ -98,6 +103,16 @@ int main(int argc, char **argv)
     foreign.kitairieki = u"30000"_qs;
     foreign.flag1 = foreign.flag3 = u"1"_qs;
 
+    // "evaluations" or "redraws" runs that part alone.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (only == u"evaluations") {
+        benchEvaluations();
+        return 0;
+    }
+    if (only == u"redraws") {
+        benchRedraws();
+        return 0;
+    }
     std::printf("%d runs each, milliseconds (median, worst)\n", repeats);
     std::printf("%-22s %6s %12s %10s %12s %10s %12s %10s\n", "chart", "points", "compute", "worst",
                 "draw", "worst", "both", "worst");
@@ -111,5 +126,7 @@ int main(int argc, char **argv)
                                        u"12"_qs,      u"6"_qs,   u"123"_qs};
     bench("foreign deposit",
           [&] { return ForeignDepositCurve::compute(yokin, RuleSet::Described); });
+    benchEvaluations();
+    benchRedraws();
     return 0;
 }

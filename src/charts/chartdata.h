@@ -54,6 +54,8 @@ struct ChartAxis
     BoxText::Pattern pattern = BoxText::Pattern::Currency;
     QString unit;            // written after a number that the pattern does not mark ("か月")
     bool wholeSteps = false; // numbered at whole values only (months)
+
+    friend bool operator==(const ChartAxis &, const ChartAxis &) = default;
 };
 
 struct ChartData

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+class QAreaSeries;
 class QCategoryAxis;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
@@ -78,6 +79,9 @@ public:
     // A number as the axis shows it, with its unit; `exact` keeps the decimals of a value the
     // pattern would round (a price of 1,036.40 yen in the reading under the pointer).
     static QString axisText(const ChartAxis &axis, double value, bool exact = false);
+    // Numbers an axis from min to max at round values, never closer than the axis's smallest
+    // step; an axis whose numbers stay where they are keeps its labels.
+    static void numberAxis(QCategoryAxis *axis, const ChartAxis &pattern, double min, double max);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -92,7 +96,15 @@ signals:
     void zoomChanged(bool zoomed);
 
 private:
+    static double smallestStep(const ChartAxis &axis);
     QString markerText(const ChartMarker &marker) const;
+    // Makes the drawing of m_data over these ranges (x, the axis at the left, at the right).
+    void draw(std::pair<double, double> x, std::pair<double, double> left,
+              std::pair<double, double> right);
+    // Gives the drawing made for data of the same shape the points and labels of m_data.
+    void redrawInPlace(std::pair<double, double> x, std::pair<double, double> left,
+                       std::pair<double, double> right);
+    void labelMarker(QGraphicsSimpleTextItem *label, const ChartMarker &marker);
     double xValueAt(double chartX) const;
     void hideBand();
     // Paints the title block at the top of `area`: the height it takes.
@@ -106,6 +118,13 @@ private:
     ChartData m_data;
     bool m_hasData = false;
     QLineSeries *m_first = nullptr; // the first series as drawn: maps values to positions
+    // The drawing, kept for the next data of the same shape: the tint of each tinted series
+    // (the profit above zero, the loss below), the zero line, each drawn series' line and each
+    // marker's line across the plot.
+    QList<std::pair<QAreaSeries *, QAreaSeries *>> m_tints;
+    QLineSeries *m_zero = nullptr;
+    QList<QLineSeries *> m_lines;
+    QList<QLineSeries *> m_markerLines;
 
     // Each marker's point (drawn against the axes the marker is read on) and its label, drawn
     // on a ground of its own.
@@ -116,6 +135,8 @@ private:
     std::pair<double, double> m_yRange{0, 1};
     std::pair<double, double> m_fullXRange{0, 1};
     QCategoryAxis *m_xAxis = nullptr;
+    QCategoryAxis *m_yAxis = nullptr;
+    QCategoryAxis *m_y2Axis = nullptr; // only where a series is read on the axis at the right
     // The rubber band of a zoom, while the left button drags over the plot.
     QGraphicsRectItem *m_band = nullptr;
     double m_bandStart = 0;
