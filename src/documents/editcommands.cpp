@@ -227,7 +227,8 @@ void EditCommands::align(int code)
     if (box)
         box->setSelAlignment(code);
     // The three buttons show the alignment the paragraphs now have.
-    const std::optional<int> alignment = box ? box->selAlignment() : std::nullopt;
+    // A mixed or missing alignment is none of the three (-1).
+    const int alignment = box ? box->selAlignment().value_or(-1) : -1;
     m_frame->showButton(u"左揃え"_qs, alignment == RichTextBox::AlignLeft ? 1 : 0);
     m_frame->showButton(u"中央揃え"_qs, alignment == RichTextBox::AlignCentre ? 1 : 0);
     m_frame->showButton(u"右揃え"_qs, alignment == RichTextBox::AlignRight ? 1 : 0);
